@@ -1,0 +1,456 @@
+#include "display_object.h"
+
+#include "group.h"
+#include "timer.h"
+
+#include <cstdio>
+#include <cstring>
+
+int InstanceNameCounter = 0;
+
+namespace {
+
+char* CopyName(const char* text)
+{
+    size_t length = std::strlen(text);
+    if (length > static_cast<size_t>(kMaxInstanceName))
+        length = kMaxInstanceName;
+    char* copy = new char[length + 1];
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+
+Vertex* NewVertices(int count)
+{
+    return count > 0 ? new Vertex[count] : nullptr;
+}
+
+void CopyVertexArray(Vertex* to, const Vertex* from, int count)
+{
+    if (to && from && count > 0)
+        std::memcpy(to, from, sizeof(Vertex) * static_cast<size_t>(count));
+}
+
+} // namespace
+
+DisplayObject::DisplayObject(float x, float y, float z)
+{
+    location = Vertex(x, y, z);
+    name = CopyName("");
+}
+
+DisplayObject::DisplayObject(const DisplayObject& src) : DisplayObjectFields(src)
+{
+    vertexCount = 0;
+    texCoordCount = 0;
+    vertices = nullptr;
+    texCoords = nullptr;
+    normals = nullptr;
+    name = CopyName("");
+    parent = nullptr;
+    parentGroup = nullptr;
+    savedModelview = nullptr;
+    savedProjection = nullptr;
+    savedViewport = nullptr;
+}
+
+DisplayObject::~DisplayObject()
+{
+    if (parentGroup)
+        parentGroup->ForgetChild(this);
+    FreeArrays();
+    delete[] name;
+    delete[] savedModelview;
+    delete[] savedProjection;
+    delete[] savedViewport;
+}
+
+void DisplayObject::FreeArrays()
+{
+    delete[] vertices;
+    delete[] texCoords;
+    delete[] normals;
+    vertices = texCoords = normals = nullptr;
+    vertexCount = texCoordCount = 0;
+}
+
+void DisplayObject::ResizeNormals(int oldCount)
+{
+    if (!normals || oldCount == vertexCount)
+        return;
+    Vertex* resized = NewVertices(vertexCount);
+    CopyVertexArray(resized, normals, oldCount < vertexCount ? oldCount : vertexCount);
+    delete[] normals;
+    normals = resized;
+}
+
+Vertex* DisplayObject::TexCoords()
+{
+    return texCoords;
+}
+
+Vertex* DisplayObject::TexturePoints()
+{
+    return texturePoints;
+}
+
+void DisplayObject::MoveToTexturePalette(TexturePalette*)
+{
+}
+
+// ---- Naming ----
+
+void DisplayObject::GenerateInstanceName()
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "D%lX%d", static_cast<unsigned long>(ObjectClock.Seconds()),
+                  InstanceNameCounter);
+    ++InstanceNameCounter;
+    SetInstanceName(text);
+}
+
+void DisplayObject::SetInstanceName(const char* newName)
+{
+    if (!newName)
+        return;
+    char* copy = CopyName(newName);
+    if (name && std::strcmp(name, copy) == 0) {
+        delete[] copy;
+        return;
+    }
+    delete[] name;
+    name = copy;
+}
+
+const char* DisplayObject::InstanceName() const
+{
+    return name;
+}
+
+// ---- Copies ----
+
+void DisplayObject::CopyProperties(const DisplayObject* src, bool newName)
+{
+    FreeArrays();
+    CopyGeometry(src);
+    if (newName)
+        GenerateInstanceName();
+    else
+        SetInstanceName(src->InstanceName());
+}
+
+void DisplayObject::CopyGeometry(const DisplayObject* src)
+{
+    visible = src->visible;
+    location = src->location;
+
+    if (vertexCount != src->vertexCount) {
+        delete[] vertices;
+        vertexCount = src->vertexCount;
+        vertices = NewVertices(vertexCount);
+        delete[] normals;
+        normals = src->normals ? NewVertices(vertexCount) : nullptr;
+    }
+    if (texCoordCount != src->texCoordCount) {
+        delete[] texCoords;
+        texCoordCount = src->texCoordCount;
+        texCoords = src->texCoords ? NewVertices(texCoordCount) : nullptr;
+        if (!texCoords)
+            texCoordCount = 0;
+    }
+
+    polygonEnd = src->polygonEnd;
+    CopyVertexArray(vertices, src->vertices, vertexCount);
+    std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
+    if (src->texCoords)
+        CopyVertexArray(texCoords, src->texCoords, texCoordCount);
+    if (src->normals) {
+        if (!normals)
+            normals = NewVertices(vertexCount);
+        CopyVertexArray(normals, src->normals, vertexCount);
+    }
+    rotationOrigin = src->rotationOrigin;
+}
+
+void DisplayObject::CopyVertices(const DisplayObject* src)
+{
+    if (vertexCount != src->vertexCount) {
+        int oldCount = vertexCount;
+        delete[] vertices;
+        vertexCount = src->vertexCount;
+        vertices = NewVertices(vertexCount);
+        ResizeNormals(oldCount);
+    }
+    location = src->location;
+    CopyVertexArray(vertices, src->vertices, vertexCount);
+    std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
+    rotationOrigin = src->rotationOrigin;
+}
+
+void DisplayObject::CopyAttributes(const DisplayObject* src)
+{
+    // A container answers -1 where its children differ; such attributes are
+    // left as they are.
+    auto copyInt = [](int value, auto apply) {
+        if (value != -1)
+            apply(value);
+    };
+    copyInt(src->DepthTest(), [this](int v) { SetDepthTest(v > 0); });
+    copyInt(src->AntiAlias(), [this](int v) { SetAntiAlias(v > 0); });
+    SetBlinking(src->Blinking() > 0);
+    SetBlinkRate(src->BlinkRate());
+    SetVisible(src->Visible() != 0);
+    copyInt(src->AlphaMode(), [this](int v) { SetAlphaMode(v); });
+    copyInt(src->Shading(), [this](int v) { SetShading(static_cast<uint8_t>(v)); });
+    uint8_t rgba[4];
+    GetColor(rgba);
+    src->GetColor(rgba);
+    SetColor(rgba);
+    SetLineWidth(src->LineWidth());
+    SetLineStipplePattern(src->LineStipplePattern());
+    SetLineStippleMultiplier(src->LineStippleMultiplier());
+    SetTextureIndex(src->TextureIndex());
+    copyInt(src->PolygonMode(), [this](int v) { SetPolygonMode(static_cast<uint8_t>(v)); });
+    copyInt(src->TextureRepeat(), [this](int v) { SetTextureRepeat(static_cast<uint8_t>(v)); });
+    copyInt(src->TextureMap(), [this](int v) { SetTextureMap(static_cast<uint8_t>(v)); });
+    copyInt(src->TextureMagFilter(), [this](int v) { SetTextureMagFilter(static_cast<uint8_t>(v)); });
+    copyInt(src->TextureMinFilter(), [this](int v) { SetTextureMinFilter(static_cast<uint8_t>(v)); });
+    GetTextureBlendColor(rgba);
+    src->GetTextureBlendColor(rgba);
+    SetTextureBlendColor(rgba);
+}
+
+// ---- Relations ----
+
+DisplayFrame* DisplayObject::Parent() const
+{
+    return parent;
+}
+
+void DisplayObject::Parent(DisplayFrame* frame)
+{
+    parent = frame;
+}
+
+Group* DisplayObject::ParentGroup() const
+{
+    return parentGroup;
+}
+
+void DisplayObject::ParentGroup(Group* group)
+{
+    parentGroup = group;
+}
+
+int DisplayObject::HandleEvent(InputEvent* event)
+{
+    return parentGroup ? static_cast<DisplayObject*>(parentGroup)->HandleEvent(event) : 0;
+}
+
+void DisplayObject::UpdateParentBoundingBox()
+{
+    if (parent && parentGroup)
+        parentGroup->CalculateBoundingBox();
+}
+
+void DisplayObject::Calculate(double)
+{
+}
+
+void DisplayObject::CalculateTexCoords()
+{
+}
+
+// ---- Placement accessors ----
+
+void DisplayObject::SetRotationPoint(float x, float y, float z)
+{
+    rotationOrigin.x = x;
+    rotationOrigin.y = y;
+    rotationOrigin.z = z;
+}
+
+void DisplayObject::SetRotationPoint(const Vertex& p)
+{
+    rotationOrigin = p;
+}
+
+void DisplayObject::GetRotationPoint(Vertex& out) const
+{
+    out = rotationOrigin;
+}
+
+void DisplayObject::SetLocation(float x, float y, float z)
+{
+    location.x = x;
+    location.y = y;
+    location.z = z;
+}
+
+void DisplayObject::SetLocation(const Vertex& v)
+{
+    location = v;
+}
+
+void DisplayObject::GetLocation(Vertex& out) const
+{
+    out = location;
+}
+
+void DisplayObject::GetLocation(float* x, float* y, float* z) const
+{
+    *x = location.x;
+    *y = location.y;
+    *z = location.z;
+}
+
+void DisplayObject::SetLocationX(float x) { location.x = x; }
+float DisplayObject::LocationX() const { return location.x; }
+void DisplayObject::SetLocationY(float y) { location.y = y; }
+float DisplayObject::LocationY() const { return location.y; }
+void DisplayObject::SetLocationZ(float z) { location.z = z; }
+float DisplayObject::LocationZ() const { return location.z; }
+
+void DisplayObject::Translate(float dx, float dy, float dz)
+{
+    location.x += dx;
+    location.y += dy;
+    location.z += dz;
+}
+
+void DisplayObject::Translate(const float* d)
+{
+    DisplayObject::Translate(d[0], d[1], d[2]);
+}
+
+void DisplayObject::SetLineWidth(float w) { lineWidth = w; }
+float DisplayObject::LineWidth() const { return lineWidth; }
+
+void DisplayObject::SetDynamicRotation(float x, float y, float z)
+{
+    rotation[0] = x;
+    rotation[1] = y;
+    rotation[2] = z;
+}
+
+Vertex DisplayObject::GetScale() const
+{
+    return Vertex(scale[0], scale[1], scale[2]);
+}
+
+void DisplayObject::SetScale(float x, float y, float z)
+{
+    scale[0] = x;
+    scale[1] = y;
+    scale[2] = z;
+}
+
+// ---- Attribute accessors ----
+
+short DisplayObject::TextureIndex() const { return textureIndex; }
+void DisplayObject::SetTextureIndex(short index) { textureIndex = index; }
+uint8_t DisplayObject::ProtectionMode() const { return protectionMode; }
+void DisplayObject::SetProtectionMode(uint8_t mode) { protectionMode = mode; }
+int DisplayObject::TextureRepeat() const { return textureRepeat; }
+void DisplayObject::SetTextureRepeat(uint8_t repeat) { textureRepeat = repeat; }
+int DisplayObject::TextureMap() const { return textureMap; }
+void DisplayObject::SetTextureMap(uint8_t mode) { textureMap = mode; }
+int DisplayObject::TextureMinFilter() const { return textureMinFilter; }
+void DisplayObject::SetTextureMinFilter(uint8_t filter) { textureMinFilter = filter; }
+int DisplayObject::TextureMagFilter() const { return textureMagFilter; }
+void DisplayObject::SetTextureMagFilter(uint8_t filter) { textureMagFilter = filter; }
+
+void DisplayObject::SetTextureBlendColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    blendColor[0] = r;
+    blendColor[1] = g;
+    blendColor[2] = b;
+    blendColor[3] = a;
+}
+
+void DisplayObject::SetTextureBlendColor(const uint8_t* rgba)
+{
+    std::memcpy(blendColor, rgba, 4);
+}
+
+void DisplayObject::GetTextureBlendColor(uint8_t* rgba) const
+{
+    std::memcpy(rgba, blendColor, 4);
+}
+
+int DisplayObject::PolygonMode() const { return polygonMode; }
+void DisplayObject::SetPolygonMode(uint8_t mode) { polygonMode = mode; }
+int DisplayObject::PolygonOffset() const { return polygonOffset; }
+void DisplayObject::SetPolygonOffset(int units) { polygonOffset = units; }
+int DisplayObject::PolygonEnd() const { return polygonEnd; }
+void DisplayObject::SetPolygonEnd(uint8_t end) { polygonEnd = end; }
+int DisplayObject::Shading() const { return shading; }
+void DisplayObject::SetShading(uint8_t value) { shading = value; }
+
+void DisplayObject::SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    color[0] = r;
+    color[1] = g;
+    color[2] = b;
+    color[3] = a;
+}
+
+void DisplayObject::SetColor(const uint8_t* rgba)
+{
+    std::memcpy(color, rgba, 4);
+}
+
+void DisplayObject::GetColor(uint8_t* rgba) const
+{
+    std::memcpy(rgba, color, 4);
+}
+
+void DisplayObject::GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const
+{
+    *r = color[0];
+    *g = color[1];
+    *b = color[2];
+    *a = color[3];
+}
+
+uint16_t DisplayObject::LineStipplePattern() const { return lineStipplePattern; }
+void DisplayObject::SetLineStipplePattern(uint16_t pattern) { lineStipplePattern = pattern; }
+uint8_t DisplayObject::LineStippleMultiplier() const { return lineStippleMultiplier; }
+void DisplayObject::SetLineStippleMultiplier(uint8_t factor) { lineStippleMultiplier = factor; }
+int DisplayObject::DepthTest() const { return depthTest; }
+void DisplayObject::SetDepthTest(bool on) { depthTest = on; }
+int DisplayObject::AntiAlias() const { return antiAlias; }
+void DisplayObject::SetAntiAlias(bool on) { antiAlias = on; }
+uint8_t DisplayObject::Visible() const { return visible; }
+void DisplayObject::SetVisible(bool on) { visible = on; }
+uint8_t DisplayObject::Blinking() const { return blinking; }
+void DisplayObject::SetBlinking(bool on) { blinking = on; }
+float DisplayObject::BlinkRate() const { return blinkRate; }
+void DisplayObject::SetBlinkRate(float rate) { blinkRate = rate; }
+int DisplayObject::AlphaMode() const { return alphaMode; }
+void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
+uint8_t DisplayObject::Pickable() const { return visible; }
+
+// ---- Operations that the attribute text, the dump, source emission,
+// texture fitting and the editing support give a meaning; the base has none.
+
+bool DisplayObject::InsideRectangle(Vertex, Vertex) { return false; }
+void DisplayObject::WriteDescription(FILE*) {}
+void DisplayObject::WriteInitCode(FILE*, bool) {}
+void DisplayObject::WriteDeclaration(FILE*) {}
+int DisplayObject::PickVertex(float, float, float) { return 0; }
+int DisplayObject::PickTexturePoint(float, float, float) { return 0; }
+int DisplayObject::PickHandleBar(float, float, float) { return 0; }
+bool DisplayObject::PickRotationPoint(float, float, float) { return false; }
+bool DisplayObject::HandleBarScaleFactors(int, float, float, float*, float*) { return false; }
+void DisplayObject::Scale3D(float, float, float, const Vertex*, int) {}
+void DisplayObject::Scale(int, float, float, const Vertex*) {}
+bool DisplayObject::TextureHandleBarScaleFactors(int, float, float, float*, float*) { return false; }
+void DisplayObject::ScaleTexture(int, float, float, const Vertex*) {}
+void DisplayObject::Shear(const Vertex&, float, float) {}
+float DisplayObject::AngleAboutRotationPoint(float, float) { return 0.0f; }
+void DisplayObject::SetResource(const char*, const char*) {}
+void DisplayObject::WriteResources(FILE*) {}
+void DisplayObject::FitTexturePointsToImage() {}
+void DisplayObject::ProjectTexturePoints() {}

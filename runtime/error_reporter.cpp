@@ -1,0 +1,90 @@
+#include "error_reporter.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr int kReportSize = 256;
+
+enum class ConsoleSetting { FromEnvironment, On, Off };
+ConsoleSetting consoleSetting = ConsoleSetting::FromEnvironment;
+
+bool EnvironmentAsksForConsole()
+{
+    const char* value = std::getenv("KALVORIN_CONSOLE");
+    return value && std::strcmp(value, "1") == 0;
+}
+
+bool NoDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    return !display || !*display;
+}
+
+// FLTK's boxes need a display; without one the text goes to the console.
+bool UseConsole()
+{
+    if (consoleSetting == ConsoleSetting::On)
+        return true;
+    if (consoleSetting == ConsoleSetting::FromEnvironment && EnvironmentAsksForConsole())
+        return true;
+    return NoDisplay();
+}
+
+} // namespace
+
+void SetConsoleOutput(bool console)
+{
+    consoleSetting = console ? ConsoleSetting::On : ConsoleSetting::Off;
+}
+
+bool ConsoleOutput()
+{
+    return UseConsole();
+}
+
+void ReportError(const char* format, ...)
+{
+    // "Error: " followed by the message, cut to the report's size.
+    static const char prefix[] = "Error: ";
+    char report[kReportSize];
+    std::memcpy(report, prefix, sizeof prefix);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(report + sizeof prefix - 1, sizeof report - (sizeof prefix - 1), format ? format : "", args);
+    va_end(args);
+
+    if (UseConsole()) {
+        std::fprintf(stderr, "%s\n", report);
+        std::fflush(stderr);
+        return;
+    }
+    fl_alert("%s", report);
+}
+
+int AskChoice(const char* button0, const char* button1, const char* button2,
+              const char* format, ...)
+{
+    char question[kReportSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(question, sizeof question, format ? format : "", args);
+    va_end(args);
+
+    if (UseConsole()) {
+        std::fprintf(stderr, "%s [%s]\n", question, button2 ? button2 : "");
+        std::fflush(stderr);
+        return 2;
+    }
+    // FLTK answers 0 for Escape and for closing the box, so button2 goes first
+    // and the answers are mapped back to the caller's order.
+    int pressed = fl_choice("%s", button2, button0, button1, question);
+    static const int callerOrder[3] = {2, 0, 1};
+    return (pressed >= 0 && pressed <= 2) ? callerOrder[pressed] : 2;
+}

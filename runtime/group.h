@@ -1,0 +1,139 @@
+#ifndef KVR_GROUP_H
+#define KVR_GROUP_H
+
+#include "display_object.h"
+#include "object_list.h"
+
+// A display object that holds other display objects in insertion order, by
+// pointer, without owning them. Its eight vertices are the corners of its
+// children's bounding box, relative to its location. Setters reach every
+// descendant; getters answer the children's common value, or -1.
+class Group : public DisplayObject, public ObjectList {
+public:
+    explicit Group(bool generateName);
+    ~Group() override;
+
+    // Identity.
+    const char* HeaderFileName() const override { return "group.h"; }
+    int TypeCode() const override { return OBJECT_TYPE_GROUP; }
+    const char* ClassName() const override { return "Group"; }
+    void MoveVertex(int, float, float) override {}
+    void InsertVertex(int) override {}
+    void DeleteVertex(int) override {}
+
+    // Structure, drawing and picking.
+    using DisplayObject::Parent;
+    void Parent(DisplayFrame* frame) override;
+    void Draw() override;
+    using DisplayObject::HitTest;
+    bool HitTest(float x, float y, float z, float tol, const Vertex* dir) override;
+    DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol,
+                        const Vertex* dir) override;
+    void GetExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ) override;
+    void Calculate(double seconds) override;
+
+    // Textures and copies.
+    void MoveToTexturePalette(TexturePalette* target) override;
+    void CopyGeometry(const DisplayObject* src) override;
+    void CopyVertices(const DisplayObject* src) override;
+    void CopyAttributes(const DisplayObject* src) override;
+    DisplayObject* Clone(bool newName) override;
+    void CalculateTexCoords() override;
+    void CalculateTexturePoints() override;
+
+    // Moves and rotations of the subtree.
+    void SetLocation(float x, float y, float z) override;
+    void SetLocation(const Vertex& v) override;
+    void Translate(float dx, float dy, float dz) override;
+    void Translate(const float* d) override;
+    void TranslatePoints(float dx, float dy, float dz) override;
+    using DisplayObject::Rotate;
+    void Rotate(const Vertex& centre, float angle, int axis) override;
+
+    // Setters passed to every child.
+    void SetLineWidth(float w) override;
+    void SetTextureRepeat(uint8_t repeat) override;
+    void SetTextureMap(uint8_t mode) override;
+    void SetTextureMinFilter(uint8_t filter) override;
+    void SetTextureMagFilter(uint8_t filter) override;
+    void SetTextureBlendColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
+    void SetTextureBlendColor(const uint8_t* rgba) override;
+    void SetPolygonMode(uint8_t mode) override;
+    void SetPolygonEnd(uint8_t end) override;
+    void SetShading(uint8_t value) override;
+    void SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
+    void SetColor(const uint8_t* rgba) override;
+    void SetVertexColors(const uint8_t* rgba) override;
+    void SetVertexColors(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
+    void SetLineStipplePattern(uint16_t pattern) override;
+    void SetLineStippleMultiplier(uint8_t factor) override;
+    void SetDepthTest(bool on) override;
+    void SetAntiAlias(bool on) override;
+    void SetAlphaMode(int mode) override;
+
+    // Common-value getters: -1 for no children or differing children.
+    int TextureRepeat() const override;
+    int TextureMap() const override;
+    int TextureMinFilter() const override;
+    int TextureMagFilter() const override;
+    int PolygonMode() const override;
+    int PolygonEnd() const override;
+    int Shading() const override;
+    int DepthTest() const override;
+    int AntiAlias() const override;
+    int AlphaMode() const override;
+
+    // First-child colours; nothing is written without children.
+    void GetTextureBlendColor(uint8_t* rgba) const override;
+    void GetColor(uint8_t* rgba) const override;
+    void GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const override;
+    using DisplayObject::GetVertexColor;
+    void GetVertexColor(uint8_t* rgba) const override;
+
+    // Operations groups add.
+    virtual void CalculateBoundingBox();
+    virtual void TranslatePoints(const float* d);
+    virtual void ScaleAboutCenter(float sx, float sy);
+    virtual void InsertObject(DisplayObject* obj, int index);
+    virtual void InsertObject(DisplayObject* obj);
+    virtual void AppendObject(DisplayObject* obj);
+    virtual int DeleteObject(DisplayObject* obj);
+    virtual void PushObject(DisplayObject* obj);
+    virtual void WriteGroupInitCode(FILE* f, bool comment);
+    virtual void WriteStaticClass(FILE* f);
+    virtual void WriteMemberDeclarations(FILE* f);
+    virtual void PropagateValue(int value);
+    virtual void PropagateNotice();
+    virtual void SetLocationOnly(Vertex newLocation);
+
+    // Drops obj from this group's own list when obj is destroyed.
+    void ForgetChild(DisplayObject* obj);
+    // Whether obj is this group or lies anywhere in its subtree.
+    bool Contains(const DisplayObject* obj) const;
+
+    bool IsStatic = false;
+
+protected:
+    // A detached copy of src's own fields, without children.
+    Group(const Group& src);
+
+    // Calls f(child) for every child, head to tail.
+    template <typename F>
+    void EachChild(F f) const
+    {
+        for (kvr::ListItem* item = Head(); item; item = item->Next())
+            f(ObjectOf(item));
+    }
+    DisplayObject* FirstChild() const { return Head() ? ObjectOf(Head()) : nullptr; }
+    // The children's common answer of getter, or -1.
+    int CommonValue(int (DisplayObject::*getter)() const) const;
+    // Writes the children's extents into the eight corners, minus location.
+    // Answers false for an empty group, whose corners become 0.
+    bool WriteBoxCorners();
+    // Whether obj may be inserted: not null, and no cycle would result.
+    bool Insertable(DisplayObject* obj) const;
+    // Clears obj's parent-group link when it names this group.
+    void Release(DisplayObject* obj);
+};
+
+#endif

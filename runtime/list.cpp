@@ -1,0 +1,122 @@
+#include "list.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace kvr {
+
+ListItem::ListItem() = default;
+
+ListItem::ListItem(const void* source, int size)
+{
+    if (size > 0) {
+        data = std::malloc(static_cast<size_t>(size));
+        if (data && source)
+            std::memcpy(data, source, static_cast<size_t>(size));
+    }
+}
+
+ListItem::~ListItem()
+{
+    std::free(data);
+}
+
+void* ListItem::Object() const
+{
+    if (!data)
+        return nullptr;
+    void* object;
+    std::memcpy(&object, data, sizeof object);
+    return object;
+}
+
+List_c::~List_c()
+{
+    Clear();
+}
+
+void List_c::InsertAfter(ListItem* at, ListItem* item)
+{
+    item->SetPrev(at);
+    item->SetNext(at->Next());
+    if (at == tail)
+        tail = item;
+    else
+        at->Next()->SetPrev(item);
+    at->SetNext(item);
+    ++count;
+}
+
+void List_c::InsertBefore(ListItem* at, ListItem* item)
+{
+    item->SetNext(at);
+    item->SetPrev(at->Prev());
+    if (at == head)
+        head = item;
+    else
+        at->Prev()->SetNext(item);
+    at->SetPrev(item);
+    ++count;
+}
+
+void List_c::Append(ListItem* item)
+{
+    if (!item)
+        return;
+    if (count == 0) {
+        head = tail = item;
+        count = 1;
+    } else {
+        InsertAfter(tail, item);
+    }
+}
+
+void List_c::Append(const void* data, int size)
+{
+    Append(new ListItem(data, size));
+}
+
+void List_c::Prepend(ListItem* item)
+{
+    if (!item)
+        return;
+    if (count == 0) {
+        head = tail = item;
+        count = 1;
+    } else {
+        InsertBefore(head, item);
+    }
+}
+
+void List_c::Prepend(const void* data, int size)
+{
+    Prepend(new ListItem(data, size));
+}
+
+void List_c::Remove(ListItem* item)
+{
+    if (count == 0 || !item)
+        return;
+    if (count == 1) {
+        head = tail = nullptr;
+    } else if (item == head) {
+        head = item->Next();
+        head->SetPrev(nullptr);
+    } else if (item == tail) {
+        tail = item->Prev();
+        tail->SetNext(nullptr);
+    } else {
+        item->Prev()->SetNext(item->Next());
+        item->Next()->SetPrev(item->Prev());
+    }
+    delete item;
+    --count;
+}
+
+void List_c::Clear()
+{
+    while (count > 0)
+        Remove(head);
+}
+
+} // namespace kvr

@@ -1,0 +1,97 @@
+#include "object_list.h"
+
+#include "group.h"
+
+#include <cstring>
+
+ObjectList::~ObjectList()
+{
+    Clear();
+}
+
+DisplayObject* ObjectList::ObjectOf(const kvr::ListItem* item)
+{
+    return static_cast<DisplayObject*>(item->Object());
+}
+
+void ObjectList::Append(DisplayObject* obj)
+{
+    Append(&obj, sizeof obj);
+}
+
+void ObjectList::Prepend(DisplayObject* obj)
+{
+    Prepend(&obj, sizeof obj);
+}
+
+void ObjectList::InsertAt(DisplayObject* obj, int index)
+{
+    int position = 0;
+    for (kvr::ListItem* item = Head(); item; item = item->Next(), ++position) {
+        if (position == index) {
+            InsertBefore(item, new kvr::ListItem(&obj, sizeof obj));
+            return;
+        }
+    }
+    Append(obj);
+}
+
+int ObjectList::Remove(DisplayObject* obj)
+{
+    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+        DisplayObject* held = ObjectOf(item);
+        if (held == obj) {
+            Remove(item);
+            return 1;
+        }
+        if (Group* nested = dynamic_cast<Group*>(held)) {
+            int result = nested->DeleteObject(obj);
+            if (result != 0)
+                return result;
+        }
+    }
+    return 0;
+}
+
+DisplayObject* ObjectList::FindByName(const char* name) const
+{
+    if (!name)
+        return nullptr;
+    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+        DisplayObject* held = ObjectOf(item);
+        if (std::strcmp(held->InstanceName(), name) == 0)
+            return held;
+        if (const Group* nested = dynamic_cast<const Group*>(held))
+            if (DisplayObject* found = nested->FindByName(name))
+                return found;
+    }
+    return nullptr;
+}
+
+void ObjectList::WriteDescriptions(FILE* f) const
+{
+    for (kvr::ListItem* item = Head(); item; item = item->Next())
+        ObjectOf(item)->WriteDescription(f);
+}
+
+kvr::ListItem* ObjectList::ItemOf(const DisplayObject* obj) const
+{
+    for (kvr::ListItem* item = Head(); item; item = item->Next())
+        if (ObjectOf(item) == obj)
+            return item;
+    return nullptr;
+}
+
+MetaDataList::~MetaDataList()
+{
+    Clear();
+}
+
+void MetaDataList::Write(FILE* f, int indent)
+{
+    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+        for (int i = 0; i < indent; ++i)
+            std::fputc(' ', f);
+        static_cast<MetaData*>(item->Object())->Write(f);
+    }
+}

@@ -1,0 +1,56 @@
+#ifndef KVR_OBJECT_LIST_H
+#define KVR_OBJECT_LIST_H
+
+#include "list.h"
+
+#include <cstdio>
+
+class DisplayObject;
+
+// The list of display objects a group holds: every item's data is a copy of
+// one DisplayObject pointer. It never deletes a display object.
+class ObjectList : public kvr::List_c {
+public:
+    ObjectList() = default;
+    ~ObjectList() override;
+
+    using kvr::List_c::Append;
+    using kvr::List_c::Prepend;
+    using kvr::List_c::Remove;
+
+    void Append(DisplayObject* obj);
+    void Prepend(DisplayObject* obj);
+    // Before the item at index (0 is the head); an index at or beyond the
+    // count, or a negative one, appends.
+    void InsertAt(DisplayObject* obj, int index);
+    // Removes the first occurrence, searching nested groups depth-first;
+    // answers 1 when obj was removed somewhere.
+    int Remove(DisplayObject* obj);
+    // Depth-first, pre-order search by exact instance name.
+    DisplayObject* FindByName(const char* name) const;
+    void WriteDescriptions(FILE* f) const;
+
+    // The display object an item holds.
+    static DisplayObject* ObjectOf(const kvr::ListItem* item);
+    // The item of this list (not of nested groups) that holds obj, or null.
+    kvr::ListItem* ItemOf(const DisplayObject* obj) const;
+};
+
+// An annotation of a frame.
+class MetaData {
+public:
+    virtual ~MetaData() = default;
+    virtual void Write(FILE* f) = 0;
+};
+
+// The annotations a frame holds; the list does not own them.
+class MetaDataList : public kvr::List_c {
+public:
+    MetaDataList() = default;
+    ~MetaDataList() override;
+
+    // indent blanks, then each item's Write(f), head to tail.
+    virtual void Write(FILE* f, int indent);
+};
+
+#endif

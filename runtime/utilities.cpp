@@ -1,0 +1,114 @@
+#include "utilities.h"
+
+#include "error_reporter.h"
+
+#include <cctype>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+namespace {
+
+// Writes the escaped form of in; escapeFor answers the second character of an
+// escape pair, or 0 for a byte that is copied as it is.
+template <typename EscapeFor>
+int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
+{
+    if (!out || max < 1)
+        return 0;
+    int written = 0;
+    auto put = [&](char c) {
+        if (written < max - 1)
+            out[written++] = c;
+    };
+    for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
+        char second = escapeFor(*p);
+        if (second) {
+            put('\\');
+            put(second);
+        } else {
+            put(*p);
+        }
+    }
+    out[written] = '\0';
+    return written;
+}
+
+} // namespace
+
+int EscapeResourceString(char* out, const char* in, int max)
+{
+    return Escape(out, in, max, [](char c) -> char {
+        switch (c) {
+        case '\n': return 'n';
+        case '\\': return '\\';
+        case '\t': return 't';
+        case ' ': return 's';
+        default: return 0;
+        }
+    });
+}
+
+int EscapeCString(char* out, const char* in, int max)
+{
+    return Escape(out, in, max, [](char c) -> char {
+        switch (c) {
+        case '"': return '"';
+        case '\n': return 'n';
+        case '\\': return '\\';
+        default: return 0;
+        }
+    });
+}
+
+void ToBackslashes(char* s, int n)
+{
+    if (!s)
+        return;
+    for (int i = 0; i < n && s[i]; ++i)
+        if (s[i] == '/')
+            s[i] = '\\';
+}
+
+std::string MakeDirectoryPath(const char* path)
+{
+    std::string result = path ? path : "";
+    if (!result.empty() && result.back() != '/')
+        result += '/';
+    return result;
+}
+
+bool OpenFile(const char* path, const char* mode, FILE** out)
+{
+    *out = path ? std::fopen(path, mode) : nullptr;
+    if (!*out) {
+        ReportError("Unable to open file(%s)", path ? path : "");
+        return false;
+    }
+    return true;
+}
+
+bool ParseBool(const char* s)
+{
+    if (!s)
+        return false;
+    return strcasecmp(s, "TRUE") == 0 || std::strcmp(s, "1") == 0;
+}
+
+std::string FileExtension(const char* path)
+{
+    std::vector<std::string> pieces;
+    std::string piece;
+    for (const char* p = path ? path : ""; *p; ++p) {
+        if (*p == '.') {
+            if (!piece.empty())
+                pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        }
+    }
+    if (!piece.empty())
+        pieces.push_back(piece);
+    return pieces.size() >= 2 ? pieces.back() : std::string();
+}

@@ -1,0 +1,30 @@
+#ifndef KVR_UTILITIES_H
+#define KVR_UTILITIES_H
+
+#include <cstdio>
+#include <string>
+
+// Text and file helpers of the attribute format, the font list and the
+// texture loaders.
+
+// Copies in to out with newline, backslash, tab and blank escaped as \n, \\,
+// \t and \s; writes at most max - 1 characters and a terminator. Answers the
+// number of characters written before the terminator.
+int EscapeResourceString(char* out, const char* in, int max);
+// The same with the escapes of a quoted source string: \", \n and \\.
+int EscapeCString(char* out, const char* in, int max);
+// Turns every slash among the first n characters of s into a backslash.
+void ToBackslashes(char* s, int n);
+// The path as a directory path: empty for an empty path, else ending in '/'.
+std::string MakeDirectoryPath(const char* path);
+// Opens path with fopen; on failure reports "Unable to open file(%s)" and
+// answers false with *out null.
+bool OpenFile(const char* path, const char* mode, FILE** out);
+// "TRUE" in any case, or exactly "1".
+bool ParseBool(const char* s);
+// The lower-cased extension: the last of the dot-separated pieces when there
+// are at least two (runs of dots are one separator; leading and trailing dots
+// make no piece); empty when there is none.
+std::string FileExtension(const char* path);
+
+#endif

@@ -1,8 +1,10 @@
 #include "display_object.h"
 
 #include "group.h"
+#include "object_list.h"
 #include "timer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -57,8 +59,8 @@ DisplayObject::DisplayObject(const DisplayObject& src) : DisplayObjectFields(src
 
 DisplayObject::~DisplayObject()
 {
-    if (parentGroup)
-        parentGroup->ForgetChild(this);
+    while (!listings.empty())
+        listings.back()->ForgetObject(this);
     FreeArrays();
     delete[] name;
     delete[] savedModelview;
@@ -83,6 +85,18 @@ void DisplayObject::ResizeNormals(int oldCount)
     CopyVertexArray(resized, normals, oldCount < vertexCount ? oldCount : vertexCount);
     delete[] normals;
     normals = resized;
+}
+
+void DisplayObject::ListedIn(ObjectList* list)
+{
+    listings.push_back(list);
+}
+
+void DisplayObject::UnlistedFrom(ObjectList* list)
+{
+    auto found = std::find(listings.begin(), listings.end(), list);
+    if (found != listings.end())
+        listings.erase(found);
 }
 
 Vertex* DisplayObject::TexCoords()

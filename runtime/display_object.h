@@ -7,9 +7,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 class DisplayFrame;
 class Group;
+class ObjectList;
 class TexturePalette;
 
 // Longest instance name kept; longer names are cut.
@@ -266,6 +268,11 @@ public:
     int UnProject(float winX, float winY, float winZ, float* objX, float* objY, float* objZ, Vertex* ray,
                   bool intersectPlane, const int32_t* viewport, const double* projection);
 
+    // Bookkeeping of the lists that hold this object, kept by their items so
+    // that a destroyed object leaves them all.
+    void ListedIn(ObjectList* list);
+    void UnlistedFrom(ObjectList* list);
+
 protected:
     // A detached copy of src's fields: no arrays, an empty name, no frame, no
     // group, no saved matrices. Clone follows it with CopyProperties.
@@ -276,6 +283,9 @@ protected:
     // After the vertex count changed from oldCount: resizes the normals (when
     // there are any) to one per vertex, keeping the common entries.
     void ResizeNormals(int oldCount);
+
+private:
+    std::vector<ObjectList*> listings;  // one entry per list item holding this object
 };
 
 // The process-wide counter of generated names.

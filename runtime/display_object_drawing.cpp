@@ -42,11 +42,12 @@ void DisplayObject::SaveMatrices()
 
 void DisplayObject::ApplyPolygonMode()
 {
-    int index = textureIndex == -1 ? InheritedTextureIndex : textureIndex;
+    // Every negative index means "none" here, as in texture binding.
+    int index = textureIndex < 0 ? InheritedTextureIndex : textureIndex;
     GLenum mode = GL_FILL;
-    if (index == -1 && polygonMode == POLY_MODE_POINTS)
+    if (index < 0 && polygonMode == POLY_MODE_POINTS)
         mode = GL_POINT;
-    else if (index == -1 && polygonMode == POLY_MODE_OUTLINE)
+    else if (index < 0 && polygonMode == POLY_MODE_OUTLINE)
         mode = GL_LINE;
     glPolygonMode(GL_FRONT_AND_BACK, mode);
 }

@@ -24,11 +24,8 @@ Group::Group(const Group& src) : DisplayObject(src), ObjectList() {}
 
 Group::~Group()
 {
-    while (kvr::ListItem* item = Tail()) {
-        DisplayObject* child = ObjectOf(item);
+    while (kvr::ListItem* item = Tail())
         kvr::List_c::Remove(item);
-        Release(child);
-    }
 }
 
 // ---- Structure ----
@@ -56,9 +53,9 @@ bool Group::Insertable(DisplayObject* obj) const
     return !group || !group->Contains(this);
 }
 
-void Group::Release(DisplayObject* obj)
+void Group::ItemRemoved(DisplayObject* obj)
 {
-    if (obj && obj->ParentGroup() == this && !ItemOf(obj))
+    if (obj->ParentGroup() == this && !ItemOf(obj))
         obj->ParentGroup(nullptr);
 }
 
@@ -100,17 +97,14 @@ void Group::AppendObject(DisplayObject* obj)
 int Group::DeleteObject(DisplayObject* obj)
 {
     int result = Remove(obj);
-    Release(obj);
     CalculateBoundingBox();
     return result;
 }
 
-void Group::ForgetChild(DisplayObject* obj)
+void Group::ForgetObject(DisplayObject* obj)
 {
-    if (kvr::ListItem* item = ItemOf(obj)) {
-        kvr::List_c::Remove(item);
-        CalculateBoundingBox();
-    }
+    ObjectList::ForgetObject(obj);
+    CalculateBoundingBox();
 }
 
 // ---- Bounding box ----

@@ -106,8 +106,10 @@ public:
     virtual void PropagateNotice();
     virtual void SetLocationOnly(Vertex newLocation);
 
-    // Drops obj from this group's own list when obj is destroyed.
-    void ForgetChild(DisplayObject* obj);
+    // Drops obj, which is being destroyed, and recomputes the box.
+    void ForgetObject(DisplayObject* obj) override;
+    // A child let go no longer names this group as its parent group.
+    void ItemRemoved(DisplayObject* obj) override;
     // Whether obj is this group or lies anywhere in its subtree.
     bool Contains(const DisplayObject* obj) const;
 
@@ -132,8 +134,6 @@ protected:
     bool WriteBoxCorners();
     // Whether obj may be inserted: not null, and no cycle would result.
     bool Insertable(DisplayObject* obj) const;
-    // Clears obj's parent-group link when it names this group.
-    void Release(DisplayObject* obj);
 };
 
 #endif

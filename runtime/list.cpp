@@ -109,8 +109,8 @@ void List_c::Remove(ListItem* item)
         item->Prev()->SetNext(item->Next());
         item->Next()->SetPrev(item->Prev());
     }
-    delete item;
     --count;
+    delete item;
 }
 
 void List_c::Clear()

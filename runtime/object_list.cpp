@@ -4,10 +4,45 @@
 
 #include <cstring>
 
+namespace {
+
+// An item that tells its object which lists hold it.
+class ObjectItem : public kvr::ListItem {
+public:
+    ObjectItem(DisplayObject* obj, ObjectList* owner) : kvr::ListItem(&obj, sizeof obj), owner(owner)
+    {
+        obj->ListedIn(owner);
+    }
+    ~ObjectItem() override
+    {
+        DisplayObject* obj = ObjectList::ObjectOf(this);
+        obj->UnlistedFrom(owner);
+        owner->ItemRemoved(obj);
+    }
+
+private:
+    ObjectList* owner;
+};
+
+} // namespace
+
 ObjectList::~ObjectList()
 {
     Clear();
 }
+
+kvr::ListItem* ObjectList::NewItem(DisplayObject* obj)
+{
+    return new ObjectItem(obj, this);
+}
+
+void ObjectList::ForgetObject(DisplayObject* obj)
+{
+    while (kvr::ListItem* item = ItemOf(obj))
+        kvr::List_c::Remove(item);
+}
+
+void ObjectList::ItemRemoved(DisplayObject*) {}
 
 DisplayObject* ObjectList::ObjectOf(const kvr::ListItem* item)
 {
@@ -16,12 +51,12 @@ DisplayObject* ObjectList::ObjectOf(const kvr::ListItem* item)
 
 void ObjectList::Append(DisplayObject* obj)
 {
-    Append(&obj, sizeof obj);
+    Append(NewItem(obj));
 }
 
 void ObjectList::Prepend(DisplayObject* obj)
 {
-    Prepend(&obj, sizeof obj);
+    Prepend(NewItem(obj));
 }
 
 void ObjectList::InsertAt(DisplayObject* obj, int index)
@@ -29,7 +64,7 @@ void ObjectList::InsertAt(DisplayObject* obj, int index)
     int position = 0;
     for (kvr::ListItem* item = Head(); item; item = item->Next(), ++position) {
         if (position == index) {
-            InsertBefore(item, new kvr::ListItem(&obj, sizeof obj));
+            InsertBefore(item, NewItem(obj));
             return;
         }
     }

@@ -8,7 +8,8 @@
 class DisplayObject;
 
 // The list of display objects a group holds: every item's data is a copy of
-// one DisplayObject pointer. It never deletes a display object.
+// one DisplayObject pointer. It never deletes a display object; an object
+// that is destroyed leaves every list that holds it.
 class ObjectList : public kvr::List_c {
 public:
     ObjectList() = default;
@@ -34,6 +35,14 @@ public:
     static DisplayObject* ObjectOf(const kvr::ListItem* item);
     // The item of this list (not of nested groups) that holds obj, or null.
     kvr::ListItem* ItemOf(const DisplayObject* obj) const;
+
+    // Removes the items of this list that hold obj, which is being destroyed.
+    virtual void ForgetObject(DisplayObject* obj);
+    // Called after an item holding obj left this list.
+    virtual void ItemRemoved(DisplayObject* obj);
+
+private:
+    kvr::ListItem* NewItem(DisplayObject* obj);
 };
 
 // An annotation of a frame.

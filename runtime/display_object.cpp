@@ -109,10 +109,6 @@ Vertex* DisplayObject::TexturePoints()
     return texturePoints;
 }
 
-void DisplayObject::MoveToTexturePalette(TexturePalette*)
-{
-}
-
 // ---- Naming ----
 
 void DisplayObject::GenerateInstanceName()

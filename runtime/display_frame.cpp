@@ -1,0 +1,78 @@
+#include "display_frame.h"
+
+#include "error_reporter.h"
+#include "group.h"
+#include "texture_palette.h"
+
+DisplayFrame::DisplayFrame(const char* frameName, int frameWidth, int frameHeight)
+    : width(frameWidth), height(frameHeight)
+{
+    std::snprintf(name, sizeof name, "%s", frameName ? frameName : "");
+    texturePalette = new TexturePalette(kDefaultTexturePaletteSize);
+    root = new Group(false);
+    root->CalculateBoundingBox();
+    root->SetInstanceName("HierarchyRoot");
+}
+
+DisplayFrame::~DisplayFrame()
+{
+    DeleteOwnedRoot();
+    delete texturePalette;
+}
+
+void DisplayFrame::DeleteOwnedRoot()
+{
+    if (!root || !ownsRoot)
+        return;
+    for (kvr::ListItem* item = root->Head(); item; item = item->Next())
+        ObjectList::ObjectOf(item)->Parent(nullptr);
+    delete root;
+    root = nullptr;
+}
+
+void DisplayFrame::SetRoot(Group* newRoot, bool owned)
+{
+    if (newRoot != root)
+        DeleteOwnedRoot();
+    root = newRoot;
+    ownsRoot = owned;
+}
+
+int DisplayFrame::UserValue() const
+{
+    return userValue;
+}
+
+void DisplayFrame::SetUserValue(int value)
+{
+    userValue = value;
+}
+
+void DisplayFrame::WriteResources(FILE*) {}
+void DisplayFrame::SaveResources(const char*) {}
+void DisplayFrame::LoadResources(const char*) {}
+void DisplayFrame::SetResource(const char*, const char*) {}
+void DisplayFrame::ParseResourceLine(char*, Group*) {}
+void DisplayFrame::FrameNotify() {}
+
+void DisplayFrame::InsertObject(DisplayObject* obj)
+{
+    if (!obj || !root)
+        return;
+    // The root itself, or a group holding it, cannot go under the root.
+    if (const Group* group = dynamic_cast<const Group*>(obj)) {
+        if (group->Contains(root)) {
+            ReportError("%s holds the root of frame %s and cannot be inserted into it", obj->InstanceName(),
+                        name);
+            return;
+        }
+    }
+    obj->Parent(this);
+    root->InsertObject(obj);
+}
+
+void DisplayFrame::SetTexturePaletteSize(int slots)
+{
+    delete texturePalette;
+    texturePalette = new TexturePalette(slots);
+}

@@ -1,8 +1,8 @@
 #include "display_frame.h"
 #include "gl_test_context.h"
-#include "group.h"
 #include "image.h"
 #include "texture_loader.h"
+#include "test_shape.h"
 #include "texture_palette.h"
 
 #include <GL/gl.h>
@@ -448,9 +448,9 @@ namespace {
 class MoveToTexturePaletteTest : public TexturePaletteTest {
 protected:
     // An object of the source frame with the given texture index.
-    Group* SourceObject(int textureIndex)
+    TestShape* SourceObject(int textureIndex)
     {
-        auto* object = new Group(false);
+        auto* object = new TestShape;
         object->SetTextureIndex(short(textureIndex));
         source.InsertObject(object);
         objects.emplace_back(object);
@@ -458,7 +458,7 @@ protected:
     }
 
     DisplayFrame source{"source", 100, 100};
-    std::vector<std::unique_ptr<Group>> objects;
+    std::vector<std::unique_ptr<TestShape>> objects;
 };
 
 // A file that exists for the duration of a test.
@@ -484,7 +484,7 @@ TEST_F(MoveToTexturePaletteTest, SameNameOnlyChangesTheIndex)
     TexturePalette target(10);
     target.Load(7, "shared.fake");
     const int loads = loader.loads;
-    Group* object = SourceObject(2);
+    TestShape* object = SourceObject(2);
     object->MoveToTexturePalette(&target);
     EXPECT_EQ(object->TextureIndex(), 7);
     EXPECT_EQ(loader.loads, loads);
@@ -497,7 +497,7 @@ TEST_F(MoveToTexturePaletteTest, ExistingFileIsLoadedIntoAFreeSlot)
     source.Palette()->Load(0, file.path.c_str());
     TexturePalette target(10);
     target.SetImage(0, LoadedImage(2, 2, 9));
-    Group* object = SourceObject(0);
+    TestShape* object = SourceObject(0);
     object->MoveToTexturePalette(&target);
     EXPECT_EQ(object->TextureIndex(), 1);
     EXPECT_EQ(target.Name(1), file.path);
@@ -511,7 +511,7 @@ TEST_F(MoveToTexturePaletteTest, FullPaletteGrowsTo60)
     TexturePalette target(50);
     for (int i = 0; i < 50; ++i)
         target.SetImage(i, LoadedImage(2, 2, 100 + i));
-    Group* object = SourceObject(3);
+    TestShape* object = SourceObject(3);
     object->MoveToTexturePalette(&target);
     EXPECT_EQ(target.Count(), 60);
     EXPECT_EQ(object->TextureIndex(), 50);
@@ -524,8 +524,8 @@ TEST_F(MoveToTexturePaletteTest, MissingFileIsReportedOnceForTheSameIndex)
     source.Palette()->Load(5, "/nonexistent/other.fake");
     TexturePalette target(10);
     testing::internal::CaptureStderr();
-    Group* first = SourceObject(4);
-    Group* second = SourceObject(4);
+    TestShape* first = SourceObject(4);
+    TestShape* second = SourceObject(4);
     first->MoveToTexturePalette(&target);
     second->MoveToTexturePalette(&target);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Texture /nonexistent/gone.fake does not exist\n");
@@ -546,7 +546,7 @@ TEST_F(MoveToTexturePaletteTest, SlotWithoutImageFindsTheFirstEmptyTargetSlot)
     TexturePalette target(10);
     target.SetImage(0, LoadedImage(2, 2, 1));
     target.SetImage(1, LoadedImage(2, 2, 2));
-    Group* object = SourceObject(9);
+    TestShape* object = SourceObject(9);
     object->MoveToTexturePalette(&target);
     EXPECT_EQ(object->TextureIndex(), 2);
 }
@@ -554,8 +554,8 @@ TEST_F(MoveToTexturePaletteTest, SlotWithoutImageFindsTheFirstEmptyTargetSlot)
 TEST_F(MoveToTexturePaletteTest, NothingToLookUpLeavesTheIndex)
 {
     TexturePalette target(10);
-    Group* untextured = SourceObject(-1);
-    Group frameless(false);
+    TestShape* untextured = SourceObject(-1);
+    TestShape frameless;
     frameless.SetTextureIndex(3);
     untextured->MoveToTexturePalette(&target);
     frameless.MoveToTexturePalette(&target);
@@ -569,7 +569,7 @@ TEST_F(MoveToTexturePaletteTest, NoSlotToGrowIntoIsReported)
 {
     testing::internal::CaptureStderr();
     TexturePalette target(0);
-    Group* object = SourceObject(1);
+    TestShape* object = SourceObject(1);
     object->MoveToTexturePalette(&target);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Error: Invalid Texture Palette size (0)\n"

@@ -80,16 +80,16 @@ float ResampleStep(int size, int textureSize)
 
 // Source sample positions of one destination row or column.
 struct SamplePoint {
-    int near;
-    int far;
-    float weight;  // of far
+    int lower;
+    int upper;
+    float weight;  // of upper
 };
 
 SamplePoint SampleAt(int index, float step, int size)
 {
     float position = index * step;
-    int near = std::min(static_cast<int>(position), size - 1);
-    return {near, std::min(near + 1, size - 1), position - near};
+    int lower = std::min(static_cast<int>(position), size - 1);
+    return {lower, std::min(lower + 1, size - 1), position - lower};
 }
 
 } // namespace
@@ -300,10 +300,10 @@ bool Image::Resample()
             const SamplePoint column = SampleAt(x, xStep, width);
             const float tx = column.weight;
             for (int c = 0; c < components; ++c) {
-                double v = ((source(column.far, row.far, c) * kByteScale * tx +
-                             source(column.near, row.far, c) * kByteScale * (1 - tx)) * ty +
-                            (source(column.far, row.near, c) * kByteScale * tx +
-                             source(column.near, row.near, c) * kByteScale * (1 - tx)) * (1 - ty)) *
+                double v = ((source(column.upper, row.upper, c) * kByteScale * tx +
+                             source(column.lower, row.upper, c) * kByteScale * (1 - tx)) * ty +
+                            (source(column.upper, row.lower, c) * kByteScale * tx +
+                             source(column.lower, row.lower, c) * kByteScale * (1 - tx)) * (1 - ty)) *
                            255.0;
                 *out++ = static_cast<uint8_t>(std::min(v, 255.0));
             }

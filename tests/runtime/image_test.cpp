@@ -109,7 +109,7 @@ bool AllZero(const Image& image)
 
 // ---- Checksums ----
 
-TEST(ImageChecksum, TableHoldsTheSpecifiedEntries)
+TEST(ImageChecksum, TableHoldsTheGeneratorsEntries)
 {
     GlobalCRCTable.Build(0xFFFFFFFF);
     EXPECT_EQ(GlobalCRCTable.Generator(), 0xFFFFFFFFu);

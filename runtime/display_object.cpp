@@ -59,6 +59,8 @@ DisplayObject::DisplayObject(const DisplayObject& src) : DisplayObjectFields(src
 
 DisplayObject::~DisplayObject()
 {
+    if (CurrentEventObject == this)
+        CurrentEventObject = nullptr;
     while (!listings.empty())
         listings.back()->ForgetObject(this);
     FreeArrays();

@@ -286,6 +286,7 @@ protected:
 
 private:
     std::vector<ObjectList*> listings;  // one entry per list item holding this object
+    bool unknownMappingReported = false;
 };
 
 // The process-wide counter of generated names.
@@ -294,5 +295,8 @@ extern int InstanceNameCounter;
 // its children; -1 and 0 outside all drawing.
 extern int InheritedTextureIndex;
 extern int InheritedTextureRepeat;
+// The object under the pointer at the last picking event, which also receives
+// drag events; shared by all components and cleared when it is destroyed.
+extern DisplayObject* CurrentEventObject;
 
 #endif

@@ -1,5 +1,6 @@
 #include <zlib.h>
 
+#include <ostream>
 #include <vector>
 
 #include "crc.h"
@@ -18,6 +19,11 @@ const ExpectedTexture kTextures[] = {
     {"PitchTape", &qro_texture0, 256, 1024, 3, 0x1907},
     {"Atlas", &qro_texture1, 1024, 512, 4, 0x1908},
 };
+
+void PrintTo(const ExpectedTexture& expected, std::ostream* out)
+{
+    *out << expected.name;
+}
 
 class TextureStreamTest : public ::testing::TestWithParam<ExpectedTexture> {
 protected:

@@ -14,11 +14,15 @@ const AtlasRegion kOffFlag3{{164.4273, 294.3610}, {-20.0638, -14.9109, 20.0638, 
 const AtlasRegion kVerticalIndicator{{50.7580, 180.8967}, {-11.1991, -11.7999, 11.1986, 11.7991}, {0.5210, 0.3152, 0.5486, 0.3507}};
 }  // namespace atlas
 
+namespace {
+
 Box TexelBox(const AtlasRegion& region)
 {
     const Box& t = region.texture;
     return {t.x0 * kAtlasWidth, t.y0 * kAtlasHeight, t.x1 * kAtlasWidth, t.y1 * kAtlasHeight};
 }
+
+}  // namespace
 
 Box DesignBox(const AtlasRegion& region)
 {

@@ -29,8 +29,6 @@ extern const AtlasRegion kOffFlag3;
 extern const AtlasRegion kVerticalIndicator;
 }  // namespace atlas
 
-// The region's rectangle in atlas texels.
-Box TexelBox(const AtlasRegion& region);
 // The region's quad in design units.
 Box DesignBox(const AtlasRegion& region);
 // A view that draws the region in design units, clipped to its rectangle grown

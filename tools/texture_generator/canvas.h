@@ -18,7 +18,6 @@ public:
     int Width() const { return width; }
     int Height() const { return height; }
     Colour& At(int x, int y) { return texels[static_cast<size_t>(y) * width + x]; }
-    const Colour& At(int x, int y) const { return texels[static_cast<size_t>(y) * width + x]; }
 
     // Packed rows, row 0 first, components (3: R, G, B; 4: R, G, B, A) bytes a texel.
     std::vector<uint8_t> Bytes(int components) const;

@@ -32,14 +32,6 @@ double Length(Point a)
     return std::hypot(a.x, a.y);
 }
 
-Point Turned(Point a, Point centre, double degrees)
-{
-    const double radians = degrees * kPi / 180;
-    const double c = std::cos(radians), s = std::sin(radians);
-    const Point d = a - centre;
-    return {centre.x + c * d.x - s * d.y, centre.y + s * d.x + c * d.y};
-}
-
 Point DialDirection(double degrees)
 {
     const double radians = degrees * kPi / 180;

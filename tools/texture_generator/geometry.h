@@ -12,8 +12,6 @@ Point operator-(Point a, Point b);
 Point operator*(Point a, double k);
 double Dot(Point a, Point b);
 double Length(Point a);
-// a turned counter-clockwise by degrees about centre.
-Point Turned(Point a, Point centre, double degrees);
 // The unit vector at degrees clockwise from straight up (a dial's angle).
 Point DialDirection(double degrees);
 

@@ -25,7 +25,7 @@ constexpr Point kWindowCentre = kBallRotationCentre;
 constexpr double kWindowRadius = 102.5;
 
 // The slot under the window that shows the slip scale and its ball.
-constexpr Box kSlot{100.5, 48.4, 224.8, 67.7};
+constexpr Box kSlot{101, 48.9, 224.3, 67.3};
 constexpr double kSlotCornerRadius = 5;
 // The slip ball, drawn high in its quad so that the tube around it fits the slot.
 constexpr Point kSlipBallCentre{161.2543, 56.4};

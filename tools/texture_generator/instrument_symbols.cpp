@@ -36,7 +36,7 @@ Shape Offsets(Point centre, const std::vector<Point>& offsets)
 // slip ball.
 constexpr double kTubeSag = 0.0012;
 constexpr double kTubeHalfHeight = 6.3;
-constexpr double kTubeHalfLength = 57;
+constexpr double kTubeHalfLength = 55;
 
 double TubeCentreY(double x)
 {
@@ -134,11 +134,18 @@ void DrawBottomIndex(Canvas& atlas)
 void DrawVerticalIndicator(Canvas& atlas)
 {
     // A pointer towards the ball, level with the window's centre and the roll
-    // scale's 90-degree mark.
-    const Box box = DesignBox(atlas::kVerticalIndicator);
-    const Point c{box.Centre().x, instrument::kWindowCentre.y};
-    DrawCutOut(atlas::kVerticalIndicator, atlas, Offsets(c, {{-7.8, -6.8}, {8.4, 0}, {-7.8, 6.8}}), 1.8,
-               Solid(Rgb(232, 72, 222)));
+    // scale's 90-degree mark, in a small dark box: the box's straight edges
+    // cut cleanly and the pointer's slanted ones are smoothed in colour.
+    const Box region = DesignBox(atlas::kVerticalIndicator);
+    const double y = instrument::kWindowCentre.y;
+    const Box box{region.x0 + 1.8, y - 6.7, region.x1 - 2.2, y + 6.7};
+    View view = RegionView(atlas, atlas::kVerticalIndicator);
+    view.Clear(WithAlpha(kOutline, 0));
+    view.Fill(RoundedRect(box, 2), Rgb(30, 31, 34));
+    view.Fill(Outline(RoundedRect(box.Grown(-0.6), 1.4), 1.0), Rgb(82, 85, 90));
+    const Shape pointer = Polygon({{box.x0 + 2.4, y + 4.6}, {box.x1 - 1.8, y}, {box.x0 + 2.4, y - 4.6}});
+    view.Fill(pointer, Rgb(236, 76, 226));
+    view.ThresholdAlpha();
 }
 
 void DrawOffFlags(Canvas& atlas)

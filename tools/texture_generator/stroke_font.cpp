@@ -84,18 +84,8 @@ double CellScale(double height, double strokeWidth)
     return (height - strokeWidth) / kCellHeight;
 }
 
-}  // namespace
-
-double TextWidth(const std::string& text, double height, double strokeWidth)
-{
-    const double scale = CellScale(height, strokeWidth);
-    double width = 0;
-    for (char c : text)
-        width += GlyphFor(c).width * scale + strokeWidth;
-    return width + kSpacing * height * (text.size() > 1 ? text.size() - 1 : 0);
-}
-
-Shape TextShape(const std::string& text, Point origin, double height, double strokeWidth)
+// The text as one shape, its lower left corner at origin.
+Shape PlacedText(const std::string& text, Point origin, double height, double strokeWidth)
 {
     const double scale = CellScale(height, strokeWidth);
     std::vector<Shape> strokes;
@@ -113,8 +103,19 @@ Shape TextShape(const std::string& text, Point origin, double height, double str
     return Union(strokes);
 }
 
+}  // namespace
+
+double TextWidth(const std::string& text, double height, double strokeWidth)
+{
+    const double scale = CellScale(height, strokeWidth);
+    double width = 0;
+    for (char c : text)
+        width += GlyphFor(c).width * scale + strokeWidth;
+    return width + kSpacing * height * (text.size() > 1 ? text.size() - 1 : 0);
+}
+
 Shape CentredText(const std::string& text, Point centre, double height, double strokeWidth)
 {
     const double width = TextWidth(text, height, strokeWidth);
-    return TextShape(text, {centre.x - width / 2, centre.y - height / 2}, height, strokeWidth);
+    return PlacedText(text, {centre.x - width / 2, centre.y - height / 2}, height, strokeWidth);
 }

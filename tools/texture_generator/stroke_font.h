@@ -11,10 +11,8 @@
 
 // The width of text set at height with strokes of the given width.
 double TextWidth(const std::string& text, double height, double strokeWidth);
-// The text as one shape, its lower left corner at origin. Throws
-// std::invalid_argument for a character the font lacks.
-Shape TextShape(const std::string& text, Point origin, double height, double strokeWidth);
-// The same, centred on centre.
+// The text as one shape centred on centre. Throws std::invalid_argument for a
+// character the font lacks.
 Shape CentredText(const std::string& text, Point centre, double height, double strokeWidth);
 
 #endif

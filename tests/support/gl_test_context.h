@@ -11,6 +11,7 @@
 struct Rgba {
     uint8_t r, g, b, a;
     bool operator==(const Rgba& o) const { return r == o.r && g == o.g && b == o.b && a == o.a; }
+    bool operator!=(const Rgba& o) const { return !(*this == o); }
 };
 std::ostream& operator<<(std::ostream& out, const Rgba& c);
 

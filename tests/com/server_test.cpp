@@ -184,7 +184,9 @@ TEST_F(GaugeServerTest, CallsByDispatchIdAndByName)
     ASSERT_EQ(com::GetDispatchId(gauge.Get(), "ring", &ring), S_OK);
     EXPECT_EQ(adjust, kAdjustId);
     EXPECT_EQ(ring, kRingId);
-    ASSERT_EQ(com::CallMethod(gauge.Get(), adjust, {com::MakeI4(-4), com::MakeBstr("0.5")}), S_OK);
+    VARIANT half = com::MakeBstr("0.5");
+    EXPECT_EQ(com::CallMethod(gauge.Get(), adjust, {com::MakeI4(-4), half}), S_OK);
+    VariantClear(&half);
     EXPECT_DOUBLE_EQ(Level(), 3);
     com::ScopedVariant rings;
     ASSERT_EQ(com::CallMethod(gauge.Get(), ring, {com::MakeI2(2)}, &rings), S_OK);

@@ -28,6 +28,26 @@ bool IsContinuationByte(unsigned char byte)
     return (byte & 0xC0) == 0x80;
 }
 
+struct SequenceShape {
+    size_t continuationBytes;
+    char32_t leadBits;
+    char32_t smallest;  // smaller values are overlong forms
+};
+
+// The shape of the sequence a lead byte starts; false for bytes that start none.
+bool ShapeOf(unsigned char lead, SequenceShape* shape)
+{
+    if ((lead & 0xE0) == 0xC0)
+        *shape = {1, lead & 0x1Fu, 0x80};
+    else if ((lead & 0xF0) == 0xE0)
+        *shape = {2, lead & 0x0Fu, 0x800};
+    else if ((lead & 0xF8) == 0xF0)
+        *shape = {3, lead & 0x07u, 0x10000};
+    else
+        return false;
+    return true;
+}
+
 // Decodes one code point at text[*index], advancing the index past it.
 char32_t DecodeUtf8(const std::string& text, size_t* index)
 {
@@ -35,26 +55,18 @@ char32_t DecodeUtf8(const std::string& text, size_t* index)
     ++*index;
     if (lead < 0x80)
         return lead;
-    size_t extra;
-    char32_t value;
-    char32_t minimum;
-    if ((lead & 0xE0) == 0xC0) {
-        extra = 1, value = lead & 0x1F, minimum = 0x80;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2, value = lead & 0x0F, minimum = 0x800;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3, value = lead & 0x07, minimum = 0x10000;
-    } else {
+    SequenceShape shape;
+    if (!ShapeOf(lead, &shape))
         return kReplacementCharacter;
-    }
-    for (size_t i = 0; i < extra; ++i) {
+    char32_t value = shape.leadBits;
+    for (size_t i = 0; i < shape.continuationBytes; ++i) {
         if (*index >= text.size() || !IsContinuationByte(static_cast<unsigned char>(text[*index])))
             return kReplacementCharacter;
         value = value << 6 | (static_cast<unsigned char>(text[*index]) & 0x3F);
         ++*index;
     }
     bool isSurrogate = value >= 0xD800 && value <= 0xDFFF;
-    if (value < minimum || value > 0x10FFFF || isSurrogate)
+    if (value < shape.smallest || value > 0x10FFFF || isSurrogate)
         return kReplacementCharacter;
     return value;
 }

@@ -69,8 +69,9 @@ public:
     // written (the old file stays).
     HRESULT Commit();
 
-    // The edits below answer E_INVALIDARG for malformed paths (empty names,
-    // control characters) and E_UNEXPECTED before a successful Open.
+    // The calls below answer E_INVALIDARG for malformed paths (empty names,
+    // control characters) and E_UNEXPECTED before a successful Open. Edits
+    // change the registry in memory; only Commit writes them.
     bool KeyExists(const std::string& path) const;
     HRESULT CreateKey(const std::string& path);
     // Creates the key as needed.

@@ -31,7 +31,6 @@ enum VARENUM {
     VT_VARIANT = 12,  // a declared type only: "any variant"
     VT_UNKNOWN = 13,
     VT_BYREF = 0x4000,
-    VT_TYPEMASK = 0x0FFF,
 };
 
 struct VARIANT {

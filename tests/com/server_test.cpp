@@ -416,6 +416,18 @@ TEST_F(GaugeServerTest, LibraryIsUnloadedWhenNothingIsAlive)
     EXPECT_DOUBLE_EQ(Level(), 0);
 }
 
+TEST_F(GaugeServerTest, LastUninitializeFreesUnusedLibraries)
+{
+    EXPECT_EQ(CoInitialize(nullptr), S_OK);
+    EXPECT_EQ(CoInitialize(nullptr), S_FALSE);
+    CreateGauge();
+    gauge.Reset();
+    CoUninitialize();
+    EXPECT_TRUE(IsLoaded(GaugePath())) << "one initialization is still open";
+    CoUninitialize();
+    EXPECT_FALSE(IsLoaded(GaugePath()));
+}
+
 TEST_F(GaugeServerTest, ActivationFailuresGiveTheirCodes)
 {
     const GUID unserved = {0x0BADC0DE, 0x0001, 0x0002, {0, 1, 2, 3, 4, 5, 6, 7}};

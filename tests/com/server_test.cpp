@@ -416,6 +416,17 @@ TEST_F(GaugeServerTest, LibraryIsUnloadedWhenNothingIsAlive)
     EXPECT_DOUBLE_EQ(Level(), 0);
 }
 
+TEST_F(GaugeServerTest, ServerKeepsItsOwnModule)
+{
+    long objects = com::ThisModule().Objects();
+    CreateGauge();
+    EXPECT_EQ(com::ThisModule().Objects(), objects) << "the gauge counts in its own module";
+    void* object = nullptr;
+    EXPECT_EQ(com::ClassFactory::GetClassObject(kTestGaugeClsid, IID_IClassFactory, &object),
+              CLASS_E_CLASSNOTAVAILABLE)
+        << "the gauge's class factory is not one of this program's";
+}
+
 TEST_F(GaugeServerTest, LastUninitializeFreesUnusedLibraries)
 {
     EXPECT_EQ(CoInitialize(nullptr), S_OK);

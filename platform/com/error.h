@@ -1,0 +1,39 @@
+#ifndef KVR_PLATFORM_COM_ERROR_H
+#define KVR_PLATFORM_COM_ERROR_H
+
+// The layer's error channel. Failures that a user has to act on (a corrupt or
+// unsafe registry file, a library that cannot be loaded, a malformed type
+// library, a class that is not registered) are described in one message,
+// kept as the last error and handed to the error handler; the function that
+// failed returns its code as usual. Plain result codes of interface calls
+// (a bad argument count, an unknown member) carry no message.
+
+#include "com/hresult.h"
+
+#include <string>
+
+#if defined(__GNUC__)
+#define KVR_COM_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
+#else
+#define KVR_COM_PRINTF_FORMAT(fmt, args)
+#endif
+
+namespace com {
+
+using ErrorHandler = void (*)(const char* message);
+
+// Installs the handler that receives every message; null restores the
+// default, which prints "Error: <message>" on standard error. A host routes
+// the messages to its own reporter here.
+void SetErrorHandler(ErrorHandler handler);
+
+// Formats the message, keeps it as the last error, hands it to the handler
+// and answers code.
+HRESULT Fail(HRESULT code, const char* format, ...) KVR_COM_PRINTF_FORMAT(2, 3);
+
+const std::string& LastErrorMessage();
+void ClearLastError();
+
+} // namespace com
+
+#endif

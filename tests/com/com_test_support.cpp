@@ -1,0 +1,155 @@
+#include "com_test_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <ftw.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+std::vector<std::string>& CapturedMessages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void CaptureMessage(const char* message)
+{
+    CapturedMessages().push_back(message);
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
+{
+    return remove(path);
+}
+
+} // namespace
+
+void ComTest::SetUp()
+{
+    std::string pattern = ::testing::TempDir() + "kvr-com-XXXXXX";
+    ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
+    directory = pattern;
+    setenv("KALVORIN_REGISTRY", RegistryPath().c_str(), 1);
+    CapturedMessages().clear();
+    com::SetErrorHandler(CaptureMessage);
+    com::ClearLastError();
+}
+
+void ComTest::TearDown()
+{
+    CoFreeUnusedLibraries();
+    com::SetErrorHandler(nullptr);
+    unsetenv("KALVORIN_REGISTRY");
+    if (!directory.empty())
+        nftw(directory.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+void ComTest::WriteRegistryFile(const std::string& text, mode_t mode) const
+{
+    std::ofstream(RegistryPath(), std::ios::binary) << text;
+    chmod(RegistryPath().c_str(), mode);
+}
+
+std::string ComTest::ReadRegistryFile() const
+{
+    std::ifstream file(RegistryPath(), std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::string ComTest::Messages()
+{
+    std::string joined;
+    for (const std::string& message : CapturedMessages())
+        joined += message + "\n";
+    return joined;
+}
+
+void ComTest::ClearMessages()
+{
+    CapturedMessages().clear();
+}
+
+ToolResult RunProgram(const std::vector<std::string>& arguments, const std::string& directory)
+{
+    int output[2];
+    if (pipe(output) != 0)
+        return {-1, "pipe failed"};
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close(output[0]);
+        close(output[1]);
+        if (!directory.empty() && chdir(directory.c_str()) != 0)
+            _exit(126);
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    close(output[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t count;
+    while ((count = read(output[0], buffer, sizeof buffer)) > 0)
+        text.append(buffer, static_cast<size_t>(count));
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+HRESULT CountedUnknown::QueryInterface(REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = IUnknown::Implements(iid) ? this : nullptr;
+    if (!*object)
+        return E_NOINTERFACE;
+    AddRef();
+    return S_OK;
+}
+
+HRESULT NoticeSink::OnChanged(DISPID id)
+{
+    changed.push_back(id);
+    return S_OK;
+}
+
+HRESULT NoticeSink::OnRequestEdit(DISPID id)
+{
+    requested.push_back(id);
+    return allow;
+}
+
+HRESULT RecordingSink::GetTypeInfoCount(UINT* count)
+{
+    *count = 0;
+    return S_OK;
+}
+
+HRESULT RecordingSink::Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS* params, VARIANT*, EXCEPINFO*, UINT*)
+{
+    Call call{id, {}};
+    for (UINT i = params->cArgs; i-- > 0;) {
+        com::ScopedVariant converted;
+        VariantChangeType(&converted, &params->rgvarg[i], 0, VT_I4);
+        call.arguments.push_back(converted.lVal);
+    }
+    calls.push_back(call);
+    return S_OK;
+}
+
+void* RecordingSink::QueryExtraInterface(REFIID iid)
+{
+    return iid == events ? static_cast<IDispatch*>(this) : nullptr;
+}

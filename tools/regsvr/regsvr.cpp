@@ -1,0 +1,83 @@
+// kvr-regsvr [-u] <library>
+//
+// Loads the server library (by the absolute path made from the argument) and
+// calls its DllRegisterServer, or with -u its DllUnregisterServer. Prints
+// the result; exits 0 on success, 1 on failure, 2 on a usage error.
+
+#include "com/hresult.h"
+#include "com/library_loader.h"
+#include "com/server_module.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <dlfcn.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kSucceeded = 0;
+constexpr int kFailed = 1;
+constexpr int kUsageError = 2;
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: kvr-regsvr [-u] <library>\n"
+                         "  registers the in-process server library, or with -u unregisters it\n");
+    return kUsageError;
+}
+
+std::string AbsolutePath(const std::string& path)
+{
+    if (!path.empty() && path[0] == '/')
+        return path;
+    char directory[PATH_MAX];
+    if (!getcwd(directory, sizeof directory))
+        return std::string();
+    return std::string(directory) + "/" + path;
+}
+
+int Run(const std::string& library, bool registering)
+{
+    const char* exportName = registering ? "DllRegisterServer" : "DllUnregisterServer";
+    std::string path = AbsolutePath(library);
+    if (path.empty()) {
+        std::fprintf(stderr, "kvr-regsvr: cannot make an absolute path of %s\n", library.c_str());
+        return kFailed;
+    }
+    void* handle = nullptr;
+    if (FAILED(com::OpenServerLibrary(path, &handle)))
+        return kFailed;
+    auto function = com::FindServerExport<com::DllRegisterServerFunction>(handle, exportName);
+    if (!function) {
+        std::fprintf(stderr, "kvr-regsvr: %s is not a self-registering server: it has no %s\n", path.c_str(),
+                     exportName);
+        dlclose(handle);
+        return kFailed;
+    }
+    HRESULT hr = function();
+    dlclose(handle);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "kvr-regsvr: %s in %s failed: %s\n", exportName, path.c_str(),
+                     com::DescribeHresult(hr).c_str());
+        return kFailed;
+    }
+    std::printf("kvr-regsvr: %s in %s succeeded.\n", exportName, path.c_str());
+    return kSucceeded;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool registering = true;
+    int first = 1;
+    if (argc > 1 && std::strcmp(argv[1], "-u") == 0) {
+        registering = false;
+        first = 2;
+    }
+    if (argc != first + 1 || argv[first][0] == '-')
+        return Usage();
+    return Run(argv[first], registering);
+}

@@ -187,13 +187,7 @@ void DisplayObject::CopyGeometry(const DisplayObject* src)
 
 void DisplayObject::CopyVertices(const DisplayObject* src)
 {
-    if (vertexCount != src->vertexCount) {
-        int oldCount = vertexCount;
-        delete[] vertices;
-        vertexCount = src->vertexCount;
-        vertices = NewVertices(vertexCount);
-        ResizeNormals(oldCount);
-    }
+    ResizeVertices(src->vertexCount);
     location = src->location;
     CopyVertexArray(vertices, src->vertices, vertexCount);
     std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);

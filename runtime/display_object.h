@@ -280,6 +280,9 @@ protected:
 
     // Frees the vertex, texture-coordinate and normal arrays.
     void FreeArrays();
+    // Replaces the vertices by n default ones when the count differs,
+    // keeping the normals at one per vertex.
+    void ResizeVertices(int n);
     // After the vertex count changed from oldCount: resizes the normals (when
     // there are any) to one per vertex, keeping the common entries.
     void ResizeNormals(int oldCount);

@@ -82,17 +82,22 @@ struct Extents {
 
 // ---- Arrays ----
 
+void DisplayObject::ResizeVertices(int n)
+{
+    if (n == vertexCount)
+        return;
+    int oldCount = vertexCount;
+    delete[] vertices;
+    vertexCount = n;
+    vertices = NewVertices(n);
+    ResizeNormals(oldCount);
+}
+
 void DisplayObject::SetVertices(int n, const Vertex* v)
 {
     if (n < 0)
         n = 0;
-    if (n != vertexCount) {
-        int oldCount = vertexCount;
-        delete[] vertices;
-        vertexCount = n;
-        vertices = NewVertices(n);
-        ResizeNormals(oldCount);
-    }
+    ResizeVertices(n);
     if (v && n > 0)
         std::memcpy(vertices, v, sizeof(Vertex) * static_cast<size_t>(n));
 }
@@ -101,13 +106,7 @@ void DisplayObject::VaSetVertices(int n, ...)
 {
     if (n < 1)
         return;
-    if (n != vertexCount) {
-        int oldCount = vertexCount;
-        delete[] vertices;
-        vertexCount = n;
-        vertices = NewVertices(n);
-        ResizeNormals(oldCount);
-    }
+    ResizeVertices(n);
     va_list args;
     va_start(args, n);
     for (int i = 0; i < n; ++i)

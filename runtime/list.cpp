@@ -59,16 +59,19 @@ void List_c::InsertBefore(ListItem* at, ListItem* item)
     ++count;
 }
 
+bool List_c::StartWith(ListItem* item)
+{
+    if (count != 0)
+        return false;
+    head = tail = item;
+    count = 1;
+    return true;
+}
+
 void List_c::Append(ListItem* item)
 {
-    if (!item)
-        return;
-    if (count == 0) {
-        head = tail = item;
-        count = 1;
-    } else {
+    if (item && !StartWith(item))
         InsertAfter(tail, item);
-    }
 }
 
 void List_c::Append(const void* data, int size)
@@ -78,14 +81,8 @@ void List_c::Append(const void* data, int size)
 
 void List_c::Prepend(ListItem* item)
 {
-    if (!item)
-        return;
-    if (count == 0) {
-        head = tail = item;
-        count = 1;
-    } else {
+    if (item && !StartWith(item))
         InsertBefore(head, item);
-    }
 }
 
 void List_c::Prepend(const void* data, int size)

@@ -71,6 +71,9 @@ public:
     }
 
 private:
+    // Makes item the only item of an empty list; false when the list has items.
+    bool StartWith(ListItem* item);
+
     ListItem* head = nullptr;
     ListItem* tail = nullptr;
     int count = 0;

@@ -4,17 +4,6 @@
 
 #include <cmath>
 
-namespace {
-
-void ExpectAt(const Vertex& v, float x, float y, float z = 0)
-{
-    EXPECT_NEAR(v.x, x, 1e-4);
-    EXPECT_NEAR(v.y, y, 1e-4);
-    EXPECT_NEAR(v.z, z, 1e-4);
-}
-
-} // namespace
-
 TEST(GeometryTest, SetVerticesKeepsOrReplacesTheArray)
 {
     TestShape o;

@@ -5,16 +5,6 @@
 
 #include <memory>
 
-namespace {
-
-void ExpectAt(const Vertex& v, float x, float y, float z = 0)
-{
-    EXPECT_NEAR(v.x, x, 1e-4);
-    EXPECT_NEAR(v.y, y, 1e-4);
-    EXPECT_NEAR(v.z, z, 1e-4);
-}
-
-} // namespace
 
 TEST(GroupPropagationTest, CommonValueGetters)
 {

@@ -3,6 +3,8 @@
 
 #include "display_object.h"
 
+#include <gtest/gtest.h>
+
 #include <initializer_list>
 #include <vector>
 
@@ -33,10 +35,17 @@ public:
     int draws = 0;
 };
 
-// A polygon with the given corners at a location.
+// A point without colour of its own.
 inline Vertex At(float x, float y, float z = 0)
 {
     return Vertex(x, y, z);
+}
+
+inline void ExpectAt(const Vertex& v, float x, float y, float z = 0, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(v.x, x, tolerance);
+    EXPECT_NEAR(v.y, y, tolerance);
+    EXPECT_NEAR(v.z, z, tolerance);
 }
 
 #endif

@@ -5,12 +5,6 @@
 
 namespace {
 
-void ExpectAt(const Vertex& v, float x, float y, float z = 0)
-{
-    EXPECT_NEAR(v.x, x, 1e-4);
-    EXPECT_NEAR(v.y, y, 1e-4);
-    EXPECT_NEAR(v.z, z, 1e-4);
-}
 
 class CountingShape : public TestShape {
 public:

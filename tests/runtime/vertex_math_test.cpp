@@ -1,3 +1,4 @@
+#include "test_shape.h"
 #include "vertex_math.h"
 
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-void ExpectAt(const Vertex& v, float x, float y, float z)
-{
-    EXPECT_NEAR(v.x, x, 1e-5);
-    EXPECT_NEAR(v.y, y, 1e-5);
-    EXPECT_NEAR(v.z, z, 1e-5);
-}
 
 } // namespace
 

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-
 TEST(GroupPropagationTest, CommonValueGetters)
 {
     struct Case { const char* what; std::vector<int> modes; bool nestedMixed; int expected; };

@@ -5,7 +5,6 @@
 
 namespace {
 
-
 class CountingShape : public TestShape {
 public:
     void CalculateTexCoords() override { ++texCoordCalls; }

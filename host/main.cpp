@@ -5,6 +5,37 @@
 
 #include "com/activation.h"
 #include "com/error.h"
+#include "com/guid.h"
+#include "com/registry.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+// The control's server library, as the registry names it.
+std::string ServerLibrary()
+{
+    com::Registry registry;
+    std::string path;
+    if (SUCCEEDED(registry.Open()))
+        registry.GetString(std::string(com::kClassesRoot) + "\\CLSID\\" + com::GuidToString(CLSID_demo) +
+                               "\\InprocServer32",
+                           "", &path);
+    return path;
+}
+
+// Whether the library is still mapped once everything was released.
+bool StillLoaded(const std::string& library)
+{
+    if (library.empty())
+        return false;
+    void* handle = dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+} // namespace
 
 int main()
 {
@@ -24,5 +55,12 @@ int main()
             ShowMessage(RuntimeErrorText(hr, form.FailedCall()));
     }
     CoFreeUnusedLibraries();
-    return FAILED(hr) ? 1 : 0;
+    if (FAILED(hr))
+        return 1;
+    const std::string library = ServerLibrary();
+    if (StillLoaded(library)) {
+        ShowMessage("The ADI control's library " + library + " is still loaded after the form released it.");
+        return 3;
+    }
+    return 0;
 }

@@ -1,0 +1,183 @@
+// Tamsel with the real control, in a process of its own, seen from outside
+// through the X server.
+#include <gtest/gtest.h>
+
+#ifdef KVR_DEMO_PATH
+
+#include "gl_test_context.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+int Run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Window FindWindowNamed(Display* display, Window under, const char* name)
+{
+    char* windowName = nullptr;
+    if (XFetchName(display, under, &windowName) && windowName) {
+        bool match = std::strcmp(windowName, name) == 0;
+        XFree(windowName);
+        if (match)
+            return under;
+    }
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(display, under, &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && !found; ++i)
+            found = FindWindowNamed(display, children[i], name);
+        if (children)
+            XFree(children);
+    }
+    return found;
+}
+
+// The pixels of the screen area that a window's rectangle covers.
+std::vector<Rgba> Capture(Display* display, Window window, int x, int y, int width, int height)
+{
+    Window root = DefaultRootWindow(display), child = 0;
+    int rootX = 0, rootY = 0;
+    XTranslateCoordinates(display, window, root, x, y, &rootX, &rootY, &child);
+    XImage* image = XGetImage(display, root, rootX, rootY, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    std::vector<Rgba> pixels;
+    if (!image)
+        return pixels;
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            unsigned long p = XGetPixel(image, column, row);
+            pixels.push_back({static_cast<uint8_t>((p >> 16) & 0xFF), static_cast<uint8_t>((p >> 8) & 0xFF),
+                              static_cast<uint8_t>(p & 0xFF), 255});
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+class TamselEndToEndTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/kalvorin-tamsel-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory = pattern;
+        setenv("KALVORIN_REGISTRY", (directory + "/registry").c_str(), 1);
+        display = XOpenDisplay(nullptr);
+        ASSERT_NE(display, nullptr) << "no X display";
+        ASSERT_EQ(Run({KVR_REGSVR_PATH, KVR_DEMO_PATH}), 0);
+    }
+    void TearDown() override
+    {
+        if (display)
+            XCloseDisplay(display);
+        std::error_code ignored;
+        std::filesystem::remove_all(directory, ignored);
+    }
+
+    std::string directory;
+    Display* display = nullptr;
+};
+
+} // namespace
+
+TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
+{
+    std::vector<char*> argv = {const_cast<char*>(KVR_TAMSEL_PATH), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+    Window form = 0;
+    for (auto waited = 0ms; !form && waited < 20000ms; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        form = FindWindowNamed(display, DefaultRootWindow(display), "Form1");
+    }
+    ASSERT_NE(form, 0u) << "Tamsel's form did not appear";
+
+    // The control's place on the form: 289 x 313 pixels at (80, 48).
+    const int x = 80, y = 48, width = 289, height = 313;
+    std::this_thread::sleep_for(1500ms);
+    std::vector<Rgba> first = Capture(display, form, x, y, width, height);
+    std::this_thread::sleep_for(700ms);
+    std::vector<Rgba> second = Capture(display, form, x, y, width, height);
+    ASSERT_EQ(first.size(), static_cast<size_t>(width * height));
+    ASSERT_EQ(second.size(), first.size());
+
+    std::vector<uint8_t> rgba;
+    for (const Rgba& p : second)
+        rgba.insert(rgba.end(), {p.r, p.g, p.b, 255});
+    std::vector<uint8_t> upright;
+    for (int row = height - 1; row >= 0; --row)
+        upright.insert(upright.end(), rgba.begin() + row * width * 4, rgba.begin() + (row + 1) * width * 4);
+    WritePng(ArtefactPath("tamsel_control.png"), width, height, upright);
+
+    // The design fills the width: 330.74 units over 289 pixels, its bottom
+    // edge at the bottom of the area. Inside the ball the frames differ, on
+    // the bezel's corner they agree.
+    const double scale = 289 / 330.7441;
+    auto at = [&](const std::vector<Rgba>& frame, double ux, double uy) {
+        int px = static_cast<int>(ux * scale), py = height - 1 - static_cast<int>(uy * scale);
+        return frame[static_cast<size_t>(py * width + px)];
+    };
+    int ballDifferences = 0;
+    for (double ux = 120; ux <= 210; ux += 10)
+        for (double uy = 150; uy <= 230; uy += 10)
+            ballDifferences += at(first, ux, uy) != at(second, ux, uy);
+    EXPECT_GT(ballDifferences, 0) << "the ball did not move";
+    EXPECT_EQ(at(first, 8, 8), at(second, 8, 8));
+    EXPECT_NE(at(second, 8, 8), (Rgba{0, 0, 0, 255})) << "no bezel drawn";
+
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = form;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, form, False, NoEventMask, &close);
+    XFlush(display);
+
+    int status = 0;
+    for (auto waited = 0ms; waited < 20000ms; waited += 50ms) {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+            break;
+        std::this_thread::sleep_for(50ms);
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "Tamsel did not close";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+#endif

@@ -27,7 +27,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-int Run(const std::vector<std::string>& arguments)
+int RunProgram(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     for (const std::string& a : arguments)
@@ -93,7 +93,7 @@ protected:
         setenv("KALVORIN_REGISTRY", (directory + "/registry").c_str(), 1);
         display = XOpenDisplay(nullptr);
         ASSERT_NE(display, nullptr) << "no X display";
-        ASSERT_EQ(Run({KVR_REGSVR_PATH, KVR_DEMO_PATH}), 0);
+        ASSERT_EQ(RunProgram({KVR_REGSVR_PATH, KVR_DEMO_PATH}), 0);
     }
     void TearDown() override
     {

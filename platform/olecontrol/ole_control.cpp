@@ -566,6 +566,15 @@ void COleControl::InvalidateControl(const RECT*, BOOL erase)
     window->redraw();
 }
 
+BOOL COleControl::UpdateWindow()
+{
+    if (!window || !window->Created())
+        return FALSE;
+    WindowPainted(false);
+    window->clear_damage();
+    return TRUE;
+}
+
 CDC* COleControl::GetDC(const RECT*, DWORD)
 {
     return windowDC.get();

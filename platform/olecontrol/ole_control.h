@@ -115,6 +115,8 @@ protected:
     // Size and drawing.
     void SetInitialSize(int cx, int cy);
     void InvalidateControl(const RECT* rect = nullptr, BOOL erase = TRUE);
+    // Paints the window now; FALSE without a window.
+    BOOL UpdateWindow();
     // The window's device context, kept for the window's life; null without
     // a window.
     CDC* GetDC(const RECT* rect = nullptr, DWORD flags = OLEDC_PAINTBKGND);

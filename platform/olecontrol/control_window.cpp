@@ -3,7 +3,10 @@
 #include "ole_control.h"
 
 #include <FL/Fl.H>
+#include <FL/gl.h>
 #include <FL/x.H>
+
+#include <dlfcn.h>
 
 UINT MouseKeyFlags(int flState)
 {
@@ -36,6 +39,19 @@ UINT MouseKeyOfButton(int flButton)
 }
 
 namespace {
+
+// FLTK's OpenGL library registers a plugin with the toolkit when it loads
+// and never takes it back: it must stay loaded when a server that brought it
+// in is unloaded.
+bool KeepGlToolkitLoaded()
+{
+    Dl_info info;
+    if (!dladdr(reinterpret_cast<void*>(&gl_start), &info) || !info.dli_fname)
+        return false;
+    return dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE) != nullptr;
+}
+
+const bool glToolkitKept = KeepGlToolkitLoaded();
 
 bool KeyOfButton(int flButton, MouseKey* key)
 {

@@ -53,6 +53,20 @@ bool KeepGlToolkitLoaded()
 
 const bool glToolkitKept = KeepGlToolkitLoaded();
 
+// FLTK paints a new window once the X server has exposed it. One mapped
+// under another window would not paint (nor start its OpenGL set-up and
+// timer) until uncovered; the window exposes itself instead.
+void ExposeNow(Fl_Window* window)
+{
+    XEvent event{};
+    event.xexpose.type = Expose;
+    event.xexpose.display = fl_display;
+    event.xexpose.window = fl_xid(window);
+    event.xexpose.width = window->w();
+    event.xexpose.height = window->h();
+    XSendEvent(fl_display, fl_xid(window), False, ExposureMask, &event);
+}
+
 bool KeyOfButton(int flButton, MouseKey* key)
 {
     switch (flButton) {
@@ -101,6 +115,7 @@ void ControlWindow::show()
 {
     Fl_Gl_Window::show();
     if (shown() && !created) {
+        ExposeNow(this);
         created = true;
         if (owner)
             owner->WindowCreated(CreateWindowDC(fl_display, fl_xid(this)));

@@ -3,9 +3,40 @@
 #include "glpolygon.h"
 #include "test_container.h"
 
+#include "window_handle.h"
+
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <GL/gl.h>
 
 namespace {
+
+// The last frame the control drew: its context stays current after a paint,
+// and its back buffer keeps the frame after the swap (the window's own
+// pixels may be covered by other windows of the display). y is measured
+// upward from the bottom edge.
+Rgba FramePixel(int x, int y)
+{
+    uint8_t rgba[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    return Rgba{rgba[0], rgba[1], rgba[2], 255};
+}
+
+std::vector<uint8_t> FrameImage(HWND window, int* width, int* height)
+{
+    auto* fl = static_cast<Fl_Window*>(GroupFromHwnd(window));
+    *width = fl->w();
+    *height = fl->h();
+    std::vector<uint8_t> rgba(static_cast<size_t>(*width) * *height * 4);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, *width, *height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+    return rgba;
+}
 
 // An invisible polygon over the whole design that keeps the events the
 // design routes to it.
@@ -75,7 +106,7 @@ protected:
     // The pixel showing design point (x, y).
     Rgba At(double x, double y) const
     {
-        return WindowPixel(window, static_cast<int>(x / kUnitsPerPixel), static_cast<int>(y / kUnitsPerPixel));
+        return FramePixel(static_cast<int>(x / kUnitsPerPixel), static_cast<int>(y / kUnitsPerPixel));
     }
 
     void SetRollPitch(double roll, double pitch)
@@ -86,7 +117,7 @@ protected:
     void Save(const char* name)
     {
         int width = 0, height = 0;
-        std::vector<uint8_t> image = WindowImage(window, &width, &height);
+        std::vector<uint8_t> image = FrameImage(window, &width, &height);
         WritePng(ArtefactPath(name), width, height, image);
     }
 
@@ -115,7 +146,7 @@ TEST_F(WindowTest, TheInstrumentIsDrawnAndTurnsWithRoll)
     // The bezel fills the corners; above the design the area stays black.
     EXPECT_NE(At(5, 5), (Rgba{0, 0, 0, 255}));
     EXPECT_NE(At(325, 350), (Rgba{0, 0, 0, 255}));
-    EXPECT_EQ(WindowPixel(window, 144, 312), (Rgba{0, 0, 0, 255}));
+    EXPECT_EQ(FramePixel(144, 312), (Rgba{0, 0, 0, 255}));
 
     // The timer repaints: a new attitude shows without being asked for.
     SetRollPitch(0, 0);
@@ -213,9 +244,9 @@ TEST_F(WindowTest, AResizeSetsTheContextUpForTheNewArea)
     ASSERT_EQ(As<IOleInPlaceObject>()->SetObjectRects(&wide, &wide), S_OK);
     // 355.0373 units over 200 pixels: the design fills the height.
     const double units = 355.0373 / 200;
-    ASSERT_TRUE(PumpUntil([&] { return IsSky(WindowPixel(window, int(109 / units), int(240 / units))); }));
+    ASSERT_TRUE(PumpUntil([&] { return IsSky(FramePixel(int(109 / units), int(240 / units))); }));
     Save("control_wide.png");
-    EXPECT_EQ(WindowPixel(window, 395, 100), (Rgba{0, 0, 0, 255})) << "right of the design";
+    EXPECT_EQ(FramePixel(395, 100), (Rgba{0, 0, 0, 255})) << "right of the design";
 
     // A client area of no size draws nothing and breaks nothing.
     RECT empty = {0, 0, 0, 0};

@@ -1,12 +1,8 @@
 #include "test_container.h"
 
-#include "gl_test_context.h"
 #include "window_handle.h"
 
 #include <FL/Fl.H>
-#include <FL/x.H>
-
-#include <X11/Xutil.h>
 
 HRESULT TestSite::SaveObject()
 {
@@ -90,45 +86,6 @@ void PumpEvents(double seconds)
     do
         Fl::wait(0.005);
     while (std::chrono::steady_clock::now() < end);
-}
-
-std::vector<uint8_t> WindowImage(HWND handle, int* width, int* height)
-{
-    auto* window = static_cast<Fl_Window*>(GroupFromHwnd(handle));
-    *width = window->w();
-    *height = window->h();
-    std::vector<uint8_t> rgba(static_cast<size_t>(*width) * *height * 4, 0);
-    XSync(fl_display, False);
-    XImage* image = XGetImage(fl_display, fl_xid(window), 0, 0, *width, *height, AllPlanes, ZPixmap);
-    if (!image)
-        return rgba;
-    for (int row = 0; row < *height; ++row) {
-        for (int x = 0; x < *width; ++x) {
-            unsigned long pixel = XGetPixel(image, x, *height - 1 - row);
-            uint8_t* out = &rgba[(static_cast<size_t>(row) * *width + x) * 4];
-            out[0] = static_cast<uint8_t>((pixel & image->red_mask) >> 16);
-            out[1] = static_cast<uint8_t>((pixel & image->green_mask) >> 8);
-            out[2] = static_cast<uint8_t>(pixel & image->blue_mask);
-            out[3] = 255;
-        }
-    }
-    XDestroyImage(image);
-    return rgba;
-}
-
-Rgba WindowPixel(HWND handle, int x, int y)
-{
-    auto* window = static_cast<Fl_Window*>(GroupFromHwnd(handle));
-    XSync(fl_display, False);
-    XImage* image = XGetImage(fl_display, fl_xid(window), x, window->h() - 1 - y, 1, 1, AllPlanes, ZPixmap);
-    if (!image)
-        return Rgba{0, 0, 0, 0};
-    unsigned long pixel = XGetPixel(image, 0, 0);
-    Rgba colour{static_cast<uint8_t>((pixel & image->red_mask) >> 16),
-                static_cast<uint8_t>((pixel & image->green_mask) >> 8), static_cast<uint8_t>(pixel & image->blue_mask),
-                255};
-    XDestroyImage(image);
-    return colour;
 }
 
 int SendMouse(HWND handle, int event, int button, int x, int y, int state, int clicks)

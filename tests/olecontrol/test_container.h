@@ -13,9 +13,6 @@
 #include <FL/Fl_Group.H>
 
 #include <memory>
-#include <vector>
-
-struct Rgba;
 
 // The container's site: in-place activation in its group at its position,
 // and the ambient locale through IDispatch.
@@ -70,12 +67,6 @@ void PumpEvents(double seconds);
 // Runs the event loop until done() or the time is up; answers done().
 template <class Done>
 bool PumpUntil(Done done, double seconds = 5.0);
-
-// The pixels of a window as the X server shows them; y measured upward
-// from the window's bottom edge.
-Rgba WindowPixel(HWND window, int x, int y);
-// The whole window, bottom row first (for WritePng).
-std::vector<uint8_t> WindowImage(HWND window, int* width, int* height);
 
 // Calls the window's handle() with the mouse state set as FLTK would for
 // that event at client (x, y), with the FL_* state bits in state.

@@ -34,11 +34,6 @@ struct CPoint {
     LONG y = 0;
 };
 
-struct CSize {
-    LONG cx = 0;
-    LONG cy = 0;
-};
-
 class CRect : public RECT {
 public:
     CRect() : RECT{0, 0, 0, 0} {}

@@ -1,0 +1,46 @@
+#include "demo_app.h"
+
+#include "afx_registration.h"
+#include "demo_ids.h"
+#include "demo_resources.h"
+#include "object_factory.h"
+
+namespace {
+
+CdemoApp theApp;
+
+} // namespace
+
+CdemoApp::CdemoApp() : COleControlModule(DemoResources()) {}
+
+BOOL CdemoApp::InitInstance()
+{
+    return COleControlModule::InitInstance();
+}
+
+int CdemoApp::ExitInstance()
+{
+    return COleControlModule::ExitInstance();
+}
+
+HRESULT DemoRegisterServer()
+{
+    AfxModuleEntry();
+    if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LIBID_KALVORINACTIVEXLib))
+        return SELFREG_E_TYPELIB;
+    if (!COleObjectFactory::UpdateRegistryAll(TRUE)) {
+        AfxOleUnregisterTypeLib(LIBID_KALVORINACTIVEXLib, kDemoLibraryMajor, kDemoLibraryMinor);
+        return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+HRESULT DemoUnregisterServer()
+{
+    AfxModuleEntry();
+    bool libraryRemoved = AfxOleUnregisterTypeLib(LIBID_KALVORINACTIVEXLib, kDemoLibraryMajor, kDemoLibraryMinor, 0);
+    bool classesRemoved = COleObjectFactory::UpdateRegistryAll(FALSE);
+    if (!libraryRemoved)
+        return SELFREG_E_TYPELIB;
+    return classesRemoved ? S_OK : SELFREG_E_CLASS;
+}

@@ -1,0 +1,186 @@
+#include "com_test_support.h"
+#include "demo_ids.h"
+
+#include <dlfcn.h>
+#include <climits>
+#include <cstdlib>
+
+namespace {
+
+std::string DemoPath()
+{
+    char resolved[PATH_MAX];
+    return realpath(KVR_DEMO_PATH, resolved) ? std::string(resolved) : std::string(KVR_DEMO_PATH);
+}
+
+bool Loaded()
+{
+    void* handle = dlopen(KVR_DEMO_PATH, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+class DemoServerTest : public ComTest {
+protected:
+    std::string Value(const std::string& key, const std::string& name = "") const
+    {
+        com::Registry registry;
+        std::string value;
+        if (FAILED(registry.Open()) || FAILED(registry.GetString(key, name, &value)))
+            return "<missing>";
+        return value;
+    }
+    bool Exists(const std::string& key) const
+    {
+        com::Registry registry;
+        return SUCCEEDED(registry.Open()) && registry.KeyExists(key);
+    }
+    static std::string ClassKey(const CLSID& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(clsid); }
+};
+
+// The server's exports, called directly.
+class Exports {
+public:
+    Exports() : handle(dlopen(KVR_DEMO_PATH, RTLD_NOW | RTLD_LOCAL))
+    {
+        if (!handle)
+            return;
+        registerServer = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"));
+        unregisterServer = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(handle, "DllUnregisterServer"));
+        getClassObject = reinterpret_cast<com::DllGetClassObjectFunction>(dlsym(handle, "DllGetClassObject"));
+        canUnloadNow = reinterpret_cast<com::DllCanUnloadNowFunction>(dlsym(handle, "DllCanUnloadNow"));
+    }
+    ~Exports()
+    {
+        if (handle)
+            dlclose(handle);
+    }
+    Exports(const Exports&) = delete;
+    Exports& operator=(const Exports&) = delete;
+
+    bool Valid() const { return registerServer && unregisterServer && getClassObject && canUnloadNow; }
+
+    void* handle;
+    com::DllRegisterServerFunction registerServer = nullptr;
+    com::DllRegisterServerFunction unregisterServer = nullptr;
+    com::DllGetClassObjectFunction getClassObject = nullptr;
+    com::DllCanUnloadNowFunction canUnloadNow = nullptr;
+};
+
+TEST_F(DemoServerTest, TheToolRegistersTheServerAndContainersCreateTheControl)
+{
+    ToolResult registered = RunProgram({KVR_REGSVR_PATH, KVR_DEMO_PATH});
+    ASSERT_EQ(registered.exitStatus, 0) << registered.output;
+
+    std::string control = ClassKey(CLSID_demo);
+    EXPECT_EQ(Value(control), "demo Control");
+    EXPECT_EQ(Value(control + "\\InprocServer32"), DemoPath());
+    EXPECT_EQ(Value(control + "\\InprocServer32", "ThreadingModel"), "Apartment");
+    EXPECT_EQ(Value(control + "\\ProgID"), "DEMO.demoCtrl.1");
+    EXPECT_TRUE(Exists(control + "\\Control"));
+    EXPECT_EQ(Value(control + "\\MiscStatus"), "131473");
+    EXPECT_EQ(Value(control + "\\TypeLib"), "{3C92947E-35BB-4C5F-BB36-02460A646EE3}");
+    EXPECT_EQ(Value(control + "\\Version"), "1.0");
+    EXPECT_EQ(Value(control + "\\ToolboxBitmap32"), DemoPath() + ", 1");
+    EXPECT_EQ(Value("HKEY_CLASSES_ROOT\\DEMO.demoCtrl.1\\CLSID"), com::GuidToString(CLSID_demo));
+    EXPECT_EQ(Value(ClassKey(CLSID_demoPropPage)), "demo Property Page");
+    EXPECT_EQ(Value(ClassKey(CLSID_demoPropPage) + "\\InprocServer32"), DemoPath());
+    EXPECT_FALSE(Exists(ClassKey(CLSID_demoPropPage) + "\\Control"));
+    EXPECT_EQ(Value(ClassKey(CLSID_MyProperty)), "My Page 2");
+    EXPECT_EQ(Value("HKEY_CLASSES_ROOT\\DEMO.demoPropPage.1\\CLSID"), com::GuidToString(CLSID_demoPropPage));
+    EXPECT_EQ(Value("HKEY_CLASSES_ROOT\\demo.CMyProperty\\CLSID"), com::GuidToString(CLSID_MyProperty));
+    std::string library = "HKEY_CLASSES_ROOT\\TypeLib\\{3C92947E-35BB-4C5F-BB36-02460A646EE3}\\1.0";
+    EXPECT_EQ(Value(library), "demo ActiveX Control module");
+    EXPECT_EQ(Value(library + "\\0\\linux"), DemoPath());
+    EXPECT_TRUE(Exists("HKEY_CLASSES_ROOT\\Interface\\" + com::GuidToString(DIID__Ddemo)));
+
+    // By ProgID and by class identifier.
+    CLSID clsid;
+    ASSERT_EQ(CLSIDFromProgID("DEMO.demoCtrl.1", &clsid), S_OK);
+    EXPECT_EQ(clsid, CLSID_demo);
+    for (const CLSID& page : {CLSID_demoPropPage, CLSID_MyProperty}) {
+        com::Ptr<IUnknown> made;
+        EXPECT_EQ(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                   reinterpret_cast<void**>(made.Out())),
+                  S_OK);
+    }
+    {
+        com::Ptr<IDispatch> dispatch;
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                                   reinterpret_cast<void**>(dispatch.Out())),
+                  S_OK);
+        double pitch = 1.05;
+        EXPECT_EQ(com::CallMethod(dispatch.Get(), dispidCalculate, {com::MakeR8(50.0)}), S_OK);
+        EXPECT_EQ(com::CallMethod(dispatch.Get(), dispidSetADIRollPitch, {com::MakeR8(183.0), com::MakeR8Ref(&pitch)}),
+                  S_OK);
+        // The registered type library describes the dispatch interface; its
+        // name lookup finds the flag methods.
+        com::Ptr<ITypeInfo> info;
+        ASSERT_EQ(dispatch->GetTypeInfo(0, 0x0409, info.Out()), S_OK);
+        TYPEATTR attributes;
+        ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+        EXPECT_EQ(attributes.guid, DIID__Ddemo);
+        std::u16string flag = u"Flag1visable";
+        const OLECHAR* names[] = {flag.c_str()};
+        MEMBERID id = 0;
+        ASSERT_EQ(info->GetIDsOfNames(names, 1, &id), S_OK);
+        EXPECT_EQ(id, dispidFlag1visable);
+        com::Ptr<IOleObject> object;
+        ASSERT_EQ(object.QueryFrom(dispatch.Get()), S_OK);
+        DWORD status = 0;
+        EXPECT_EQ(object->GetMiscStatus(DVASPECT_CONTENT, &status), S_OK);
+        EXPECT_EQ(status, 0x20191u);
+    }
+    // Released, the server unloads.
+    CoFreeUnusedLibraries();
+    EXPECT_FALSE(Loaded());
+
+    ToolResult unregistered = RunProgram({KVR_REGSVR_PATH, "-u", KVR_DEMO_PATH});
+    ASSERT_EQ(unregistered.exitStatus, 0) << unregistered.output;
+    EXPECT_FALSE(Exists(control));
+    EXPECT_FALSE(Exists("HKEY_CLASSES_ROOT\\DEMO.demoCtrl.1"));
+    EXPECT_FALSE(Exists("HKEY_CLASSES_ROOT\\demo.CMyProperty"));
+    EXPECT_FALSE(Exists("HKEY_CLASSES_ROOT\\TypeLib\\{3C92947E-35BB-4C5F-BB36-02460A646EE3}"));
+    com::Ptr<IDispatch> none;
+    EXPECT_EQ(CoCreateInstance(CLSID_demo, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                               reinterpret_cast<void**>(none.Out())),
+              REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(CLSIDFromProgID("DEMO.demoCtrl.1", &clsid), CO_E_CLASSSTRING);
+}
+
+TEST_F(DemoServerTest, TheExportsAnswerTheirResults)
+{
+    Exports server;
+    ASSERT_TRUE(server.Valid()) << dlerror();
+    EXPECT_EQ(server.registerServer(), S_OK);
+    EXPECT_EQ(server.registerServer(), S_OK) << "registering again replaces the keys";
+    EXPECT_EQ(server.unregisterServer(), S_OK);
+    // Without the type library, unregistration says so and still removes
+    // the classes.
+    ASSERT_EQ(server.registerServer(), S_OK);
+    ASSERT_EQ(UnRegisterTypeLib(LIBID_KALVORINACTIVEXLib, 1, 0, 0), S_OK);
+    EXPECT_EQ(server.unregisterServer(), static_cast<HRESULT>(0x80040200));
+    EXPECT_FALSE(Exists(ClassKey(CLSID_demo)));
+    EXPECT_FALSE(Exists(ClassKey(CLSID_MyProperty)));
+
+    void* object = nullptr;
+    EXPECT_EQ(server.getClassObject(LIBID_KALVORINACTIVEXLib, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE);
+    com::Ptr<IClassFactory> factory;
+    ASSERT_EQ(server.getClassObject(CLSID_demo, IID_IClassFactory, reinterpret_cast<void**>(factory.Out())), S_OK);
+    EXPECT_EQ(server.canUnloadNow(), S_FALSE);
+    factory.Reset();
+    EXPECT_EQ(server.canUnloadNow(), S_OK);
+}
+
+TEST_F(DemoServerTest, ARegistryThatCannotBeWrittenFailsAtTheTypeLibrary)
+{
+    WriteRegistryFile("Kalvorin registry 1\n", 0666);
+    std::string before = ReadRegistryFile();
+    Exports server;
+    ASSERT_TRUE(server.Valid()) << dlerror();
+    EXPECT_EQ(server.registerServer(), static_cast<HRESULT>(0x80040200));
+    EXPECT_EQ(ReadRegistryFile(), before);
+}
+
+} // namespace

@@ -2,6 +2,8 @@
 // through the X server.
 #include <gtest/gtest.h>
 
+#include "test_display.h"
+
 #ifdef KVR_DEMO_PATH
 
 #include "gl_test_context.h"
@@ -91,14 +93,12 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         directory = pattern;
         setenv("KALVORIN_REGISTRY", (directory + "/registry").c_str(), 1);
-        display = XOpenDisplay(nullptr);
+        display = TestDisplay();
         ASSERT_NE(display, nullptr) << "no X display";
         ASSERT_EQ(RunProgram({KVR_REGSVR_PATH, KVR_DEMO_PATH}), 0);
     }
     void TearDown() override
     {
-        if (display)
-            XCloseDisplay(display);
         std::error_code ignored;
         std::filesystem::remove_all(directory, ignored);
     }

@@ -1,5 +1,7 @@
 #include "gl_test_context.h"
 
+#include "test_display.h"
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -23,7 +25,7 @@ struct GlTestContext::Impl {
 
 GlTestContext::GlTestContext(int w, int h) : impl(new Impl), width(w), height(h)
 {
-    impl->display = XOpenDisplay(nullptr);
+    impl->display = TestDisplay();
     if (!impl->display) {
         error = "cannot open the X display (run the tests under xvfb-run)";
         return;
@@ -59,7 +61,6 @@ GlTestContext::~GlTestContext()
         glXDestroyContext(impl->display, impl->context);
     if (impl->pbuffer)
         glXDestroyPbuffer(impl->display, impl->pbuffer);
-    XCloseDisplay(impl->display);
 }
 
 bool GlTestContext::Valid() const

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "error_reporter.h"
+#include "test_display.h"
 
+#include <FL/x.H>
 #include <dlfcn.h>
 
 namespace {
@@ -20,6 +22,9 @@ void PinGraphicsDrivers()
 int main(int argc, char** argv)
 {
     PinGraphicsDrivers();
+    // FLTK shares the program's retried connection instead of opening its own.
+    if (Display* display = TestDisplay())
+        fl_open_display(display);
     ::testing::InitGoogleTest(&argc, argv);
     SetConsoleOutput(true);
     return RUN_ALL_TESTS();

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "test_display.h"
+
 #include "win/win_gl.h"
 
 #include <GL/gl.h>
@@ -17,7 +19,7 @@ class GlWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        display = XOpenDisplay(nullptr);
+        display = TestDisplay();
         ASSERT_NE(display, nullptr) << "no X display";
         int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_DEPTH_SIZE, 16, None};
         XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
@@ -37,8 +39,6 @@ protected:
         ReleaseWindowDC(hdc);
         if (window)
             XDestroyWindow(display, window);
-        if (display)
-            XCloseDisplay(display);
     }
 
     HGLRC MakeContext()

@@ -43,6 +43,12 @@ int RunProgram(const std::vector<std::string>& arguments)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Windows of other programs may go while they are looked at.
+int IgnoreXErrors(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 Window FindWindowNamed(Display* display, Window under, const char* name)
 {
     char* windowName = nullptr;
@@ -64,14 +70,65 @@ Window FindWindowNamed(Display* display, Window under, const char* name)
     return found;
 }
 
+Window FindTopLevelNamed(Display* display, const char* name)
+{
+    XSync(display, False);
+    auto previous = XSetErrorHandler(IgnoreXErrors);
+    Window found = FindWindowNamed(display, DefaultRootWindow(display), name);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return found;
+}
+
+// A program started for the test; killed if the test ends before it does.
+class ChildProcess {
+public:
+    explicit ChildProcess(const char* path)
+    {
+        char* argv[] = {const_cast<char*>(path), nullptr};
+        if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0)
+            pid = 0;
+    }
+    ~ChildProcess()
+    {
+        if (pid > 0 && !exited) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+    }
+    bool Started() const { return pid > 0; }
+    // Waits up to timeout for the exit; the exit status, or -1.
+    int Wait(std::chrono::milliseconds timeout)
+    {
+        int status = 0;
+        for (auto waited = std::chrono::milliseconds(0); waited < timeout; waited += std::chrono::milliseconds(50)) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                exited = true;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
+private:
+    pid_t pid = 0;
+    bool exited = false;
+};
+
 // The pixels of the screen area that a window's rectangle covers.
 std::vector<Rgba> Capture(Display* display, Window window, int x, int y, int width, int height)
 {
     Window root = DefaultRootWindow(display), child = 0;
     int rootX = 0, rootY = 0;
-    XTranslateCoordinates(display, window, root, x, y, &rootX, &rootY, &child);
-    XImage* image = XGetImage(display, root, rootX, rootY, static_cast<unsigned>(width),
-                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    XSync(display, False);
+    auto previous = XSetErrorHandler(IgnoreXErrors);
+    XImage* image = nullptr;
+    if (XTranslateCoordinates(display, window, root, x, y, &rootX, &rootY, &child))
+        image = XGetImage(display, root, rootX, rootY, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                          AllPlanes, ZPixmap);
+    XSync(display, False);
+    XSetErrorHandler(previous);
     std::vector<Rgba> pixels;
     if (!image)
         return pixels;
@@ -111,14 +168,13 @@ protected:
 
 TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
 {
-    std::vector<char*> argv = {const_cast<char*>(KVR_TAMSEL_PATH), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+    ChildProcess tamsel(KVR_TAMSEL_PATH);
+    ASSERT_TRUE(tamsel.Started());
 
     Window form = 0;
     for (auto waited = 0ms; !form && waited < 20000ms; waited += 100ms) {
         std::this_thread::sleep_for(100ms);
-        form = FindWindowNamed(display, DefaultRootWindow(display), "Form1");
+        form = FindTopLevelNamed(display, "Form1");
     }
     ASSERT_NE(form, 0u) << "Tamsel's form did not appear";
 
@@ -165,19 +221,7 @@ TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
     XSendEvent(display, form, False, NoEventMask, &close);
     XFlush(display);
 
-    int status = 0;
-    for (auto waited = 0ms; waited < 20000ms; waited += 50ms) {
-        if (waitpid(pid, &status, WNOHANG) == pid)
-            break;
-        std::this_thread::sleep_for(50ms);
-    }
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "Tamsel did not close";
-    }
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(tamsel.Wait(20000ms), 0) << "Tamsel did not close cleanly";
 }
 
 #endif

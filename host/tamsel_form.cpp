@@ -62,14 +62,12 @@ HRESULT TamselForm::CreateControl()
     sink->AddRef();
 
     com::Ptr<IPersistStreamInit> persist;
-    com::Ptr<IStream> record;
     com::Ptr<IConnectionPointContainer> points;
     const SIZEL extent = {7646, 8281};
     RECT position = kControlPosition;
     if (FAILED(hr = control->SetClientSite(site)) ||
         FAILED(hr = persist.QueryFrom(control.Get())) ||
-        FAILED(hr = com::CreateMemoryStream(kStoredRecord, sizeof kStoredRecord, record.Out())) ||
-        FAILED(hr = persist->Load(record.Get())) || FAILED(hr = control->SetExtent(DVASPECT_CONTENT, &extent)) ||
+        FAILED(hr = com::LoadFromBytes(persist.Get(), kStoredRecord, sizeof kStoredRecord)) || FAILED(hr = control->SetExtent(DVASPECT_CONTENT, &extent)) ||
         FAILED(hr = dispatch.QueryFrom(control.Get())) || FAILED(hr = points.QueryFrom(control.Get())) ||
         FAILED(hr = points->FindConnectionPoint(DIID__DdemoEvents, events.Out())) ||
         FAILED(hr = events->Advise(sink, &eventCookie)) ||

@@ -22,13 +22,7 @@ void ConnectionPoint::DisconnectAll()
 
 HRESULT ConnectionPoint::QueryInterface(REFIID requested, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = IConnectionPoint::Implements(requested) ? static_cast<IConnectionPoint*>(this) : nullptr;
-    if (!*object)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    return com::QueryOneInterface<IConnectionPoint>(this, requested, object);
 }
 
 ULONG ConnectionPoint::AddRef()

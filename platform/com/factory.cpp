@@ -57,13 +57,7 @@ HRESULT ClassFactory::UpdateRegistryAll(bool registering)
 
 HRESULT ClassFactory::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = IClassFactory::Implements(iid) ? static_cast<IClassFactory*>(this) : nullptr;
-    if (!*object)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    return QueryOneInterface<IClassFactory>(this, iid, object);
 }
 
 ULONG ClassFactory::AddRef()

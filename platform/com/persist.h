@@ -31,4 +31,13 @@ public:
     virtual HRESULT InitNew() = 0;
 };
 
+namespace com {
+
+// A container's side of the stored record: the object's state loaded from
+// bytes, or saved into them.
+HRESULT LoadFromBytes(IPersistStreamInit* object, const void* bytes, size_t size);
+HRESULT SaveToBytes(IPersistStreamInit* object, std::vector<uint8_t>* bytes);
+
+} // namespace com
+
 #endif

@@ -32,13 +32,7 @@ public:
 
     HRESULT QueryInterface(REFIID iid, void** object) override
     {
-        if (!object)
-            return E_POINTER;
-        *object = ITypeInfo::Implements(iid) ? static_cast<ITypeInfo*>(this) : nullptr;
-        if (!*object)
-            return E_NOINTERFACE;
-        AddRef();
-        return S_OK;
+        return com::QueryOneInterface<ITypeInfo>(this, iid, object);
     }
     ULONG AddRef() override;
     ULONG Release() override;

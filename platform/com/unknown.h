@@ -23,4 +23,21 @@ public:
     virtual ULONG Release() = 0;
 };
 
+namespace com {
+
+// QueryInterface of an object that answers one interface I and its bases.
+template <class I>
+HRESULT QueryOneInterface(I* self, REFIID iid, void** object)
+{
+    if (!object)
+        return E_POINTER;
+    *object = I::Implements(iid) ? self : nullptr;
+    if (!*object)
+        return E_NOINTERFACE;
+    self->AddRef();
+    return S_OK;
+}
+
+} // namespace com
+
 #endif

@@ -110,13 +110,7 @@ ToolResult RunProgram(const std::vector<std::string>& arguments, const std::stri
 
 HRESULT CountedUnknown::QueryInterface(REFIID iid, void** object)
 {
-    if (!object)
-        return E_POINTER;
-    *object = IUnknown::Implements(iid) ? this : nullptr;
-    if (!*object)
-        return E_NOINTERFACE;
-    AddRef();
-    return S_OK;
+    return com::QueryOneInterface<IUnknown>(this, iid, object);
 }
 
 HRESULT NoticeSink::OnChanged(DISPID id)

@@ -6,19 +6,14 @@ class StoredRecordTest : public DemoTest {
 protected:
     std::vector<uint8_t> Saved()
     {
-        com::Ptr<IStream> stream;
-        EXPECT_EQ(com::CreateMemoryStream(nullptr, 0, stream.Out()), S_OK);
-        EXPECT_EQ(As<IPersistStreamInit>()->Save(stream.Get(), TRUE), S_OK);
         std::vector<uint8_t> bytes;
-        com::ReadStreamContents(stream.Get(), &bytes);
+        EXPECT_EQ(com::SaveToBytes(As<IPersistStreamInit>().Get(), &bytes), S_OK);
         return bytes;
     }
 
     HRESULT Load(const std::vector<uint8_t>& bytes)
     {
-        com::Ptr<IStream> stream;
-        EXPECT_EQ(com::CreateMemoryStream(bytes.data(), bytes.size(), stream.Out()), S_OK);
-        return As<IPersistStreamInit>()->Load(stream.Get());
+        return com::LoadFromBytes(As<IPersistStreamInit>().Get(), bytes.data(), bytes.size());
     }
 
     std::vector<bool> Flags() { return {GetBool(1), GetBool(2), GetBool(3), GetBool(4)}; }

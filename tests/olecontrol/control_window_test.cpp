@@ -1,6 +1,4 @@
-#include "com_test_support.h"
-#include "framework_test_support.h"
-#include "test_container.h"
+#include "sited_control_test.h"
 #include "window_handle.h"
 
 #include <FL/Fl.H>
@@ -11,32 +9,9 @@
 namespace {
 
 // A control activated in place in a shown container.
-class ControlWindowTest : public ComTest {
+class ControlWindowTest : public SitedControlTest {
 protected:
-    void SetUp() override
-    {
-        AfxModuleEntry();
-        ComTest::SetUp();
-        container = std::make_unique<TestContainer>();
-        ASSERT_EQ(com::CreateInstanceOf<TestControl>(nullptr, IID_IOleObject, reinterpret_cast<void**>(object.Out())),
-                  S_OK);
-        com::Ptr<IDispatch> dispatch;
-        dispatch.QueryFrom(object.Get());
-        control = static_cast<TestControl*>(COleControl::FromIDispatch(dispatch.Get()));
-        site = com::Ptr<TestSite>(new TestSite(container->Group(), RECT{5, 6, 85, 66}));
-        ASSERT_EQ(object->SetClientSite(site.Get()), S_OK);
-    }
-
-    void TearDown() override
-    {
-        if (object) {
-            object->Close(OLECLOSE_NOSAVE);
-            object->SetClientSite(nullptr);
-        }
-        object.Reset();
-        container.reset();
-        ComTest::TearDown();
-    }
+    RECT SiteRect() const override { return RECT{5, 6, 85, 66}; }
 
     void Activate()
     {
@@ -53,10 +28,6 @@ protected:
         return static_cast<int>(std::count(control->messages.begin(), control->messages.end(), message));
     }
 
-    std::unique_ptr<TestContainer> container;
-    com::Ptr<IOleObject> object;
-    com::Ptr<TestSite> site;
-    TestControl* control = nullptr;
     HWND window = nullptr;
 };
 

@@ -29,19 +29,14 @@ protected:
 
     std::vector<uint8_t> Saved()
     {
-        com::Ptr<IStream> stream;
-        EXPECT_EQ(com::CreateMemoryStream(nullptr, 0, stream.Out()), S_OK);
-        EXPECT_EQ(As<IPersistStreamInit>()->Save(stream.Get(), TRUE), S_OK);
         std::vector<uint8_t> bytes;
-        com::ReadStreamContents(stream.Get(), &bytes);
+        EXPECT_EQ(com::SaveToBytes(As<IPersistStreamInit>().Get(), &bytes), S_OK);
         return bytes;
     }
 
     HRESULT LoadBytes(const std::vector<uint8_t>& bytes)
     {
-        com::Ptr<IStream> stream;
-        EXPECT_EQ(com::CreateMemoryStream(bytes.data(), bytes.size(), stream.Out()), S_OK);
-        return As<IPersistStreamInit>()->Load(stream.Get());
+        return com::LoadFromBytes(As<IPersistStreamInit>().Get(), bytes.data(), bytes.size());
     }
 
     com::Ptr<IDispatch> dispatch;

@@ -1,7 +1,5 @@
-#include "com_test_support.h"
-#include "framework_test_support.h"
 #include "property_frame.h"
-#include "test_container.h"
+#include "sited_control_test.h"
 
 #include <FL/Fl_Check_Button.H>
 
@@ -11,36 +9,13 @@ namespace {
 
 constexpr CLSID kUnknownPage = {0x7C2E5A2F, 0x3B4D, 0x4E6F, {0x90, 0x12, 0xA3, 0xB4, 0xC5, 0xD6, 0xE7, 0x01}};
 
-class PropertyFrameTest : public ComTest {
+class PropertyFrameTest : public SitedControlTest {
 protected:
-    void SetUp() override
-    {
-        AfxModuleEntry();
-        ComTest::SetUp();
-        container = std::make_unique<TestContainer>();
-        ASSERT_EQ(com::CreateInstanceOf<TestControl>(nullptr, IID_IOleObject, reinterpret_cast<void**>(object.Out())),
-                  S_OK);
-        com::Ptr<IDispatch> dispatch;
-        dispatch.QueryFrom(object.Get());
-        control = static_cast<TestControl*>(COleControl::FromIDispatch(dispatch.Get()));
-        site = com::Ptr<TestSite>(new TestSite(container->Group(), RECT{0, 0, 50, 50}));
-        object->SetClientSite(site.Get());
-    }
-
     void TearDown() override
     {
         SetPropertyFrameHook(nullptr);
-        object->Close(OLECLOSE_NOSAVE);
-        object->SetClientSite(nullptr);
-        object.Reset();
-        container.reset();
-        ComTest::TearDown();
+        SitedControlTest::TearDown();
     }
-
-    std::unique_ptr<TestContainer> container;
-    com::Ptr<IOleObject> object;
-    com::Ptr<TestSite> site;
-    TestControl* control = nullptr;
 };
 
 TEST_F(PropertyFrameTest, ThePropertiesVerbShowsThePagesAndAppliesThem)

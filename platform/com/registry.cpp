@@ -289,6 +289,21 @@ struct RegistryNode {
 
 namespace {
 
+// The named value of the given kind, or null with *hr saying why.
+const Value* ValueOfKind(const RegistryNode& node, const std::string& name, bool dword, HRESULT* hr)
+{
+    auto found = node.values.find(name);
+    if (found == node.values.end()) {
+        *hr = REGDB_E_KEYMISSING;
+        return nullptr;
+    }
+    if (found->second.isDword != dword) {
+        *hr = REGDB_E_INVALIDVALUE;
+        return nullptr;
+    }
+    return &found->second;
+}
+
 RegistryNode* CreatePath(RegistryNode* root, const std::vector<std::string>& names)
 {
     RegistryNode* node = root;
@@ -546,34 +561,24 @@ HRESULT Registry::GetString(const std::string& path, const std::string& name, st
 {
     if (!value)
         return E_POINTER;
-    HRESULT hr;
+    HRESULT hr = S_OK;
     const RegistryNode* node = Find(path, &hr);
-    if (!node)
-        return hr;
-    auto found = node->values.find(name);
-    if (found == node->values.end())
-        return REGDB_E_KEYMISSING;
-    if (found->second.isDword)
-        return REGDB_E_INVALIDVALUE;
-    *value = found->second.text;
-    return S_OK;
+    const Value* found = node ? ValueOfKind(*node, name, false, &hr) : nullptr;
+    if (found)
+        *value = found->text;
+    return found ? S_OK : hr;
 }
 
 HRESULT Registry::GetDword(const std::string& path, const std::string& name, DWORD* value) const
 {
     if (!value)
         return E_POINTER;
-    HRESULT hr;
+    HRESULT hr = S_OK;
     const RegistryNode* node = Find(path, &hr);
-    if (!node)
-        return hr;
-    auto found = node->values.find(name);
-    if (found == node->values.end())
-        return REGDB_E_KEYMISSING;
-    if (!found->second.isDword)
-        return REGDB_E_INVALIDVALUE;
-    *value = found->second.number;
-    return S_OK;
+    const Value* found = node ? ValueOfKind(*node, name, true, &hr) : nullptr;
+    if (found)
+        *value = found->number;
+    return found ? S_OK : hr;
 }
 
 HRESULT Registry::DeleteKeyTree(const std::string& path)

@@ -147,3 +147,23 @@ void* RecordingSink::QueryExtraInterface(REFIID iid)
 {
     return iid == events ? static_cast<IDispatch*>(this) : nullptr;
 }
+
+std::string ComTest::Value(const std::string& key, const std::string& name) const
+{
+    com::Registry registry;
+    std::string value;
+    if (FAILED(registry.Open()) || FAILED(registry.GetString(key, name, &value)))
+        return "<missing>";
+    return value;
+}
+
+bool ComTest::Exists(const std::string& key) const
+{
+    com::Registry registry;
+    return SUCCEEDED(registry.Open()) && registry.KeyExists(key);
+}
+
+std::string ComTest::ClassKey(const CLSID& clsid)
+{
+    return "HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(clsid);
+}

@@ -24,6 +24,10 @@ protected:
     std::string RegistryPath() const { return directory + "/registry"; }
     void WriteRegistryFile(const std::string& text, mode_t mode = 0600) const;
     std::string ReadRegistryFile() const;
+    // A string value of the registry, or "<missing>".
+    std::string Value(const std::string& key, const std::string& name = "") const;
+    bool Exists(const std::string& key) const;
+    static std::string ClassKey(const CLSID& clsid);
     // The messages the layer reported, joined by newlines.
     static std::string Messages();
     static void ClearMessages();

@@ -64,14 +64,6 @@ protected:
         fussyFactory.failing = false;
         ComTest::TearDown();
     }
-
-    std::string ClassKey(const CLSID& clsid) const { return "HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(clsid); }
-
-    bool Exists(const std::string& key) const
-    {
-        com::Registry registry;
-        return SUCCEEDED(registry.Open()) && registry.KeyExists(key);
-    }
 };
 
 TEST_F(RegistrationTest, RegistersTheTypeLibraryThenEveryClass)

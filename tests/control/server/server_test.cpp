@@ -21,23 +21,7 @@ bool Loaded()
     return handle != nullptr;
 }
 
-class DemoServerTest : public ComTest {
-protected:
-    std::string Value(const std::string& key, const std::string& name = "") const
-    {
-        com::Registry registry;
-        std::string value;
-        if (FAILED(registry.Open()) || FAILED(registry.GetString(key, name, &value)))
-            return "<missing>";
-        return value;
-    }
-    bool Exists(const std::string& key) const
-    {
-        com::Registry registry;
-        return SUCCEEDED(registry.Open()) && registry.KeyExists(key);
-    }
-    static std::string ClassKey(const CLSID& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(clsid); }
-};
+using DemoServerTest = ComTest;
 
 // The server's exports, called directly.
 class Exports {

@@ -106,7 +106,7 @@ DisplayObject* ComponentBase::Pick(const Vertex* windowPoint, float x, float y, 
     if (!UnProject(windowPoint->x, windowPoint->y, windowPoint->z, &x, &y, &z, &direction, false, nullptr,
                    nullptr))
         return nullptr;
-    for (kvr::ListItem* item = Tail(); item; item = item->Prev())
+    for (kvr::ListWalk walk(*this, kvr::ListWalk::TailToHead); kvr::ListItem* item = walk.Next();)
         if (DisplayObject* found = ObjectOf(item)->Pick(windowPoint, x, y, z, tol, &direction))
             return found;
     return nullptr;

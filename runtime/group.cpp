@@ -34,7 +34,7 @@ bool Group::Contains(const DisplayObject* obj) const
 {
     if (obj == this)
         return true;
-    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();) {
         DisplayObject* child = ObjectOf(item);
         if (child == obj)
             return true;
@@ -185,7 +185,7 @@ bool Group::HitTest(float x, float y, float z, float tol, const Vertex* dir)
 {
     if (!Pickable())
         return false;
-    for (kvr::ListItem* item = Head(); item; item = item->Next())
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();)
         if (ObjectOf(item)->HitTest(x, y, z, tol, dir))
             return true;
     return false;
@@ -202,7 +202,7 @@ DisplayObject* Group::Pick(const Vertex* windowPoint, float x, float y, float z,
             return nullptr;
         dir = &direction;
     }
-    for (kvr::ListItem* item = Tail(); item; item = item->Prev())
+    for (kvr::ListWalk walk(*this, kvr::ListWalk::TailToHead); kvr::ListItem* item = walk.Next();)
         if (DisplayObject* found = ObjectOf(item)->Pick(windowPoint, x, y, z, tol, dir))
             return found;
     return nullptr;
@@ -273,9 +273,15 @@ template <typename F>
 void EachPair(const ObjectList& target, const DisplayObject* source, F f)
 {
     const Group* group = dynamic_cast<const Group*>(source);
-    kvr::ListItem* from = group ? group->Head() : nullptr;
-    for (kvr::ListItem* to = target.Head(); to && from; to = to->Next(), from = from->Next())
+    if (!group)
+        return;
+    kvr::ListWalk targets(target), sources(*group);
+    while (kvr::ListItem* to = targets.Next()) {
+        kvr::ListItem* from = sources.Next();
+        if (!from)
+            return;
         f(ObjectList::ObjectOf(to), ObjectList::ObjectOf(from));
+    }
 }
 
 } // namespace
@@ -361,8 +367,7 @@ void Group::Rotate(const Vertex& centre, float angle, int axis)
     if (angle == 0.0f)
         return;
     DisplayObject::Rotate(centre, angle, axis);
-    for (kvr::ListItem* item = Tail(); item; item = item->Prev())
-        ObjectOf(item)->Rotate(centre, angle, axis);
+    EachChildBackward([&centre, angle, axis](DisplayObject* child) { child->Rotate(centre, angle, axis); });
     CalculateBoundingBox();
 }
 
@@ -379,7 +384,7 @@ int Group::CommonValue(int (DisplayObject::*getter)() const) const
     if (!first)
         return -1;
     int value = (first->*getter)();
-    for (kvr::ListItem* item = Head(); item; item = item->Next())
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();)
         if ((ObjectOf(item)->*getter)() != value)
             return -1;
     return value;

@@ -119,11 +119,20 @@ protected:
     // A detached copy of src's own fields, without children.
     Group(const Group& src);
 
-    // Calls f(child) for every child, head to tail.
+    // Calls f(child) for every child, head to tail. Any child may leave the
+    // group during the walk (be removed or destroyed), the current one too;
+    // every other child is still reached once, in order.
     template <typename F>
     void EachChild(F f) const
     {
-        for (kvr::ListItem* item = Head(); item; item = item->Next())
+        for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();)
+            f(ObjectOf(item));
+    }
+    // The same tail to head.
+    template <typename F>
+    void EachChildBackward(F f) const
+    {
+        for (kvr::ListWalk walk(*this, kvr::ListWalk::TailToHead); kvr::ListItem* item = walk.Next();)
             f(ObjectOf(item));
     }
     DisplayObject* FirstChild() const { return Head() ? ObjectOf(Head()) : nullptr; }

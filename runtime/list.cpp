@@ -33,6 +33,9 @@ void* ListItem::Object() const
 List_c::~List_c()
 {
     Clear();
+    // A walk still under way (its list destroyed by what it called) ends.
+    for (ListWalk* walk = walks; walk; walk = walk->outer)
+        walk->list = nullptr;
 }
 
 void List_c::InsertAfter(ListItem* at, ListItem* item)
@@ -94,6 +97,8 @@ void List_c::Remove(ListItem* item)
 {
     if (count == 0 || !item)
         return;
+    for (ListWalk* walk = walks; walk; walk = walk->outer)
+        walk->Leaving(item);
     if (count == 1) {
         head = tail = nullptr;
     } else if (item == head) {
@@ -114,6 +119,39 @@ void List_c::Clear()
 {
     while (count > 0)
         Remove(head);
+}
+
+ListWalk::ListWalk(const List_c& walked, Direction way)
+    : list(&walked), direction(way), next(way == HeadToTail ? walked.Head() : walked.Tail()),
+      outer(walked.walks)
+{
+    walked.walks = this;
+}
+
+ListWalk::~ListWalk()
+{
+    if (!list)
+        return;
+    for (ListWalk** link = &list->walks; *link; link = &(*link)->outer) {
+        if (*link == this) {
+            *link = outer;
+            return;
+        }
+    }
+}
+
+ListItem* ListWalk::Next()
+{
+    ListItem* item = list ? next : nullptr;
+    if (item)
+        next = direction == HeadToTail ? item->Next() : item->Prev();
+    return item;
+}
+
+void ListWalk::Leaving(const ListItem* item)
+{
+    if (item == next)
+        next = direction == HeadToTail ? item->Next() : item->Prev();
 }
 
 } // namespace kvr

@@ -3,6 +3,8 @@
 
 namespace kvr {
 
+class ListWalk;
+
 // A node of List_c. It owns a private copy of a small data block (in practice
 // one pointer), never what that block points to.
 class ListItem {
@@ -55,29 +57,62 @@ public:
     void Remove(ListItem* item);
     void Clear();
 
-    // Calls callback(object, arg) for every item head to tail; the next item is
-    // fetched first, so the callback may remove the current one. Answers the
+    // Calls callback(object, arg) for every item head to tail. The callback
+    // may remove items, the current one included (see ListWalk). Answers the
     // last callback's result, 0 for an empty list.
     template <typename Arg>
-    int ForEach(int (*callback)(void* object, Arg arg), Arg arg) const
-    {
-        int result = 0;
-        for (ListItem* item = Head(); item;) {
-            ListItem* following = item->Next();
-            result = callback(item->Object(), arg);
-            item = following;
-        }
-        return result;
-    }
+    int ForEach(int (*callback)(void* object, Arg arg), Arg arg) const;
 
 private:
+    friend class ListWalk;
+
     // Makes item the only item of an empty list; false when the list has items.
     bool StartWith(ListItem* item);
 
     ListItem* head = nullptr;
     ListItem* tail = nullptr;
     int count = 0;
+    mutable ListWalk* walks = nullptr;  // the walks under way, innermost first
 };
+
+// A walk over a list, head to tail or tail to head, that survives the removal
+// of any item while it is under way: the walk goes on with the item that
+// follows the removed ones, so every item still listed is reached once, in
+// order. Items added during the walk may be missed. A walk lives on the stack
+// of the code that walks.
+class ListWalk {
+public:
+    enum Direction { HeadToTail, TailToHead };
+
+    explicit ListWalk(const List_c& list, Direction direction = HeadToTail);
+    ~ListWalk();
+
+    ListWalk(const ListWalk&) = delete;
+    ListWalk& operator=(const ListWalk&) = delete;
+
+    // The next item, or null when the walk is over.
+    ListItem* Next();
+
+private:
+    friend class List_c;
+
+    // Called before item leaves the list.
+    void Leaving(const ListItem* item);
+
+    const List_c* list;
+    Direction direction;
+    ListItem* next;
+    ListWalk* outer;
+};
+
+template <typename Arg>
+int List_c::ForEach(int (*callback)(void* object, Arg arg), Arg arg) const
+{
+    int result = 0;
+    for (ListWalk walk(*this); ListItem* item = walk.Next();)
+        result = callback(item->Object(), arg);
+    return result;
+}
 
 } // namespace kvr
 

@@ -73,7 +73,7 @@ void ObjectList::InsertAt(DisplayObject* obj, int index)
 
 int ObjectList::Remove(DisplayObject* obj)
 {
-    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();) {
         DisplayObject* held = ObjectOf(item);
         if (held == obj) {
             Remove(item);
@@ -92,7 +92,7 @@ DisplayObject* ObjectList::FindByName(const char* name) const
 {
     if (!name)
         return nullptr;
-    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();) {
         DisplayObject* held = ObjectOf(item);
         if (std::strcmp(held->InstanceName(), name) == 0)
             return held;
@@ -105,7 +105,7 @@ DisplayObject* ObjectList::FindByName(const char* name) const
 
 void ObjectList::WriteDescriptions(FILE* f) const
 {
-    for (kvr::ListItem* item = Head(); item; item = item->Next())
+    for (kvr::ListWalk walk(*this); kvr::ListItem* item = walk.Next();)
         ObjectOf(item)->WriteDescription(f);
 }
 

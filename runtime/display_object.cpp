@@ -438,8 +438,8 @@ int DisplayObject::AlphaMode() const { return alphaMode; }
 void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
 uint8_t DisplayObject::Pickable() const { return visible; }
 
-// ---- Operations that the attribute text, the dump, source emission,
-// texture fitting and the editing support give a meaning; the base has none.
+// ---- Operations that the attribute text, the dump, source emission and
+// the editing support give a meaning; the base has none.
 
 bool DisplayObject::InsideRectangle(Vertex, Vertex) { return false; }
 void DisplayObject::WriteDescription(FILE*) {}
@@ -458,5 +458,3 @@ void DisplayObject::Shear(const Vertex&, float, float) {}
 float DisplayObject::AngleAboutRotationPoint(float, float) { return 0.0f; }
 void DisplayObject::SetResource(const char*, const char*) {}
 void DisplayObject::WriteResources(FILE*) {}
-void DisplayObject::FitTexturePointsToImage() {}
-void DisplayObject::ProjectTexturePoints() {}

@@ -286,6 +286,13 @@ protected:
     // After the vertex count changed from oldCount: resizes the normals (when
     // there are any) to one per vertex, keeping the common entries.
     void ResizeNormals(int oldCount);
+    // The square texture frame on the polygon's first edge, in its plane;
+    // without a plane the 25-unit square at vertex 0. Answers whether a plane
+    // was found. Texture coordinates are left alone.
+    bool SetFirstEdgeTextureFrame();
+    // Texture points 1, 0, 2 and 3 at vertex 0 and vertex 0 + (width, 0),
+    // (0, height) and (width, height), all in vertex 0's colour.
+    void SetTextureRectangleAtFirstVertex(float width, float height);
 
 private:
     std::vector<ObjectList*> listings;  // one entry per list item holding this object

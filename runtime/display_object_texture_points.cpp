@@ -66,21 +66,32 @@ bool DisplayObject::PolygonPlane(Vertex& a, Vertex& b, Vertex& c, Vertex& normal
 
 void DisplayObject::CalculateTexturePoints()
 {
-    Vertex a, b, c, normal;
-    if (PolygonPlane(a, b, c, normal)) {
-        texturePoints[0] = VertexSubtract(b, location);
-        texturePoints[1] = VertexSubtract(a, location);
-        texturePoints[1].r = vertices[0].r;
-        texturePoints[1].g = vertices[0].g;
-        texturePoints[1].b = vertices[0].b;
-        texturePoints[1].a = vertices[0].a;
-        texturePoints[2] = VertexSubtract(Offset(a, TurnedEdge(a, b, normal, 90.0)), location);
-        texturePoints[3] = VertexSubtract(Offset(b, TurnedEdge(b, a, normal, -90.0)), location);
+    if (SetFirstEdgeTextureFrame())
         CalculateTexCoords();
-        return;
+}
+
+bool DisplayObject::SetFirstEdgeTextureFrame()
+{
+    Vertex a, b, c, normal;
+    if (!PolygonPlane(a, b, c, normal)) {
+        SetTextureRectangleAtFirstVertex(25.0f, 25.0f);
+        return false;
     }
-    // No plane: a 25-unit square at vertex 0, or at the origin without vertices.
-    Vertex anchor = (vertices && vertexCount > 0) ? vertices[0] : Vertex();
+    texturePoints[0] = VertexSubtract(b, location);
+    texturePoints[1] = VertexSubtract(a, location);
+    texturePoints[1].r = vertices[0].r;
+    texturePoints[1].g = vertices[0].g;
+    texturePoints[1].b = vertices[0].b;
+    texturePoints[1].a = vertices[0].a;
+    texturePoints[2] = VertexSubtract(Offset(a, TurnedEdge(a, b, normal, 90.0)), location);
+    texturePoints[3] = VertexSubtract(Offset(b, TurnedEdge(b, a, normal, -90.0)), location);
+    return true;
+}
+
+void DisplayObject::SetTextureRectangleAtFirstVertex(float width, float height)
+{
+    // At the origin when there are no vertices.
+    const Vertex anchor = (vertices && vertexCount > 0) ? vertices[0] : Vertex();
     auto corner = [&anchor](float dx, float dy) {
         Vertex v = anchor;
         v.x += dx;
@@ -88,7 +99,7 @@ void DisplayObject::CalculateTexturePoints()
         return v;
     };
     texturePoints[1] = anchor;
-    texturePoints[0] = corner(25.0f, 0.0f);
-    texturePoints[2] = corner(0.0f, 25.0f);
-    texturePoints[3] = corner(25.0f, 25.0f);
+    texturePoints[0] = corner(width, 0.0f);
+    texturePoints[2] = corner(0.0f, height);
+    texturePoints[3] = corner(width, height);
 }

@@ -438,23 +438,11 @@ int DisplayObject::AlphaMode() const { return alphaMode; }
 void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
 uint8_t DisplayObject::Pickable() const { return visible; }
 
-// ---- Operations that the attribute text, the dump, source emission and
-// the editing support give a meaning; the base has none.
+// ---- Operations that the attribute text, the dump and source emission
+// give a meaning; the base has none.
 
-bool DisplayObject::InsideRectangle(Vertex, Vertex) { return false; }
 void DisplayObject::WriteDescription(FILE*) {}
 void DisplayObject::WriteInitCode(FILE*, bool) {}
 void DisplayObject::WriteDeclaration(FILE*) {}
-int DisplayObject::PickVertex(float, float, float) { return 0; }
-int DisplayObject::PickTexturePoint(float, float, float) { return 0; }
-int DisplayObject::PickHandleBar(float, float, float) { return 0; }
-bool DisplayObject::PickRotationPoint(float, float, float) { return false; }
-bool DisplayObject::HandleBarScaleFactors(int, float, float, float*, float*) { return false; }
-void DisplayObject::Scale3D(float, float, float, const Vertex*, int) {}
-void DisplayObject::Scale(int, float, float, const Vertex*) {}
-bool DisplayObject::TextureHandleBarScaleFactors(int, float, float, float*, float*) { return false; }
-void DisplayObject::ScaleTexture(int, float, float, const Vertex*) {}
-void DisplayObject::Shear(const Vertex&, float, float) {}
-float DisplayObject::AngleAboutRotationPoint(float, float) { return 0.0f; }
 void DisplayObject::SetResource(const char*, const char*) {}
 void DisplayObject::WriteResources(FILE*) {}

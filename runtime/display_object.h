@@ -293,6 +293,10 @@ protected:
     // Texture points 1, 0, 2 and 3 at vertex 0 and vertex 0 + (width, 0),
     // (0, height) and (width, height), all in vertex 0's colour.
     void SetTextureRectangleAtFirstVertex(float width, float height);
+    // Scales location, the rotation origin, the vertices and, with a texture,
+    // the texture points about the absolute anchor, by factors[i] along the
+    // first axes of x, y and z; the other coordinates stay as they are.
+    void ScaleAbout(const Vertex& anchor, const float* factors, int axes);
 
 private:
     std::vector<ObjectList*> listings;  // one entry per list item holding this object

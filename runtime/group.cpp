@@ -371,7 +371,6 @@ void Group::Rotate(const Vertex& centre, float angle, int axis)
     CalculateBoundingBox();
 }
 
-void Group::ScaleAboutCenter(float, float) {}
 void Group::WriteGroupInitCode(FILE*, bool) {}
 void Group::WriteStaticClass(FILE*) {}
 void Group::WriteMemberDeclarations(FILE*) {}

@@ -50,6 +50,12 @@ public:
     using DisplayObject::Rotate;
     void Rotate(const Vertex& centre, float angle, int axis) override;
 
+    // Scaling and shearing of the whole subtree about one anchor. The box is
+    // scaled with the group's own points; shearing recomputes it.
+    void Scale(int handle, float sx, float sy, const Vertex* anchor) override;
+    void Scale3D(float sx, float sy, float sz, const Vertex* anchor, int handle) override;
+    void Shear(const Vertex& anchor, float shx, float shy) override;
+
     // Setters passed to every child.
     void SetLineWidth(float w) override;
     void SetTextureRepeat(uint8_t repeat) override;
@@ -93,6 +99,7 @@ public:
     // Operations groups add.
     virtual void CalculateBoundingBox();
     virtual void TranslatePoints(const float* d);
+    // Scales the subtree about the middle of its x/y extents.
     virtual void ScaleAboutCenter(float sx, float sy);
     virtual void InsertObject(DisplayObject* obj, int index);
     virtual void InsertObject(DisplayObject* obj);

@@ -1,0 +1,27 @@
+#ifndef KVR_EXTENTS_H
+#define KVR_EXTENTS_H
+
+#include "vertex.h"
+
+class DisplayObject;
+
+// The absolute extents of a display object, as GetExtents answers them.
+struct Extents {
+    float minX = 0.0f, minY = 0.0f, minZ = 0.0f;
+    float maxX = 0.0f, maxY = 0.0f, maxZ = 0.0f;
+};
+
+Extents ExtentsOf(DisplayObject& object);
+
+// Corner handles 1 to 4 are (minX, minY), (maxX, minY), (maxX, maxY) and
+// (minX, maxY).
+bool IsCornerHandle(int handle);
+// The corner of handle 1 to 4, at minZ.
+Vertex HandleCorner(const Extents& e, int handle);
+// The corner across from a corner handle, at minZ; (maxX, maxY, minZ) for
+// any other handle.
+Vertex OppositeCorner(const Extents& e, int handle);
+// The middle of the extents in all three axes.
+Vertex Centre(const Extents& e);
+
+#endif

@@ -5,6 +5,8 @@
 #include "demo_resources.h"
 #include "object_factory.h"
 
+#include "com/error.h"
+
 namespace {
 
 CdemoApp theApp;
@@ -23,9 +25,12 @@ int CdemoApp::ExitInstance()
     return COleControlModule::ExitInstance();
 }
 
+// Registration answers with its result code alone: the layer's messages are
+// dropped while it runs, so that no registration tool waits on an alert.
 HRESULT DemoRegisterServer()
 {
     AfxModuleEntry();
+    com::ScopedErrorHandler quiet(com::DiscardMessage);
     if (!AfxOleRegisterTypeLib(AfxGetInstanceHandle(), LIBID_KALVORINACTIVEXLib))
         return SELFREG_E_TYPELIB;
     if (!COleObjectFactory::UpdateRegistryAll(TRUE)) {
@@ -38,6 +43,7 @@ HRESULT DemoRegisterServer()
 HRESULT DemoUnregisterServer()
 {
     AfxModuleEntry();
+    com::ScopedErrorHandler quiet(com::DiscardMessage);
     bool libraryRemoved = AfxOleUnregisterTypeLib(LIBID_KALVORINACTIVEXLib, kDemoLibraryMajor, kDemoLibraryMinor, 0);
     bool classesRemoved = COleObjectFactory::UpdateRegistryAll(FALSE);
     if (!libraryRemoved)

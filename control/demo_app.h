@@ -15,6 +15,7 @@ public:
     int ExitInstance() override;
 };
 
+// Both report nothing but their result code.
 // The type library first, then every class. S_OK; SELFREG_E_TYPELIB when
 // the type library cannot be registered (no class is touched);
 // SELFREG_E_CLASS when a class cannot, and then nothing stays registered.

@@ -1,14 +1,20 @@
 #include "host_messages.h"
 
+#include "control_ids.h"
+
 #include "com/error.h"
+#include "com/guid.h"
 #include "com/registry.h"
 
+#include <FL/Fl.H>
 #include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -38,30 +44,19 @@ std::filesystem::path BuildTree()
 
 bool NotRegistered(HRESULT hr)
 {
-    return hr == REGDB_E_CLASSNOTREG || hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL ||
-           hr == CLASS_E_CLASSNOTAVAILABLE;
+    return hr == REGDB_E_CLASSNOTREG || hr == CLASS_E_CLASSNOTAVAILABLE;
 }
 
-} // namespace
-
-void ShowMessage(const std::string& text)
+// The registered library is missing, is not a library or is no server.
+bool LibraryCannotBeLoaded(HRESULT hr)
 {
-    if (UseConsole()) {
-        std::fprintf(stderr, "Tamsel: %s\n", text.c_str());
-        return;
-    }
-    fl_alert("%s", text.c_str());
+    return hr == CO_E_DLLNOTFOUND || hr == CO_E_ERRORINDLL;
 }
 
-std::string RuntimeErrorText(HRESULT hr, const std::string& call)
+// The command that registers the control built next to this program, or
+// its general form.
+std::string RegisterCommand()
 {
-    return "Run-time error in " + call + ": " + Described(hr);
-}
-
-std::string CreationErrorText(HRESULT hr)
-{
-    if (!NotRegistered(hr))
-        return "The ADI control could not be created: " + Described(hr);
     std::filesystem::path tree = BuildTree();
     std::filesystem::path tool = tree / "tools/regsvr/kvr-regsvr";
     std::filesystem::path library = tree / "control/libdemo.so";
@@ -70,6 +65,119 @@ std::string CreationErrorText(HRESULT hr)
         tool = "kvr-regsvr";
         library = "/path/to/libdemo.so";
     }
-    return "The ADI control (DEMO.demoCtrl.1) is not registered in " + com::RegistryFilePath() +
-           " (" + Described(hr) + ").\nRegister it with:\n    " + tool.string() + " " + library.string();
+    return tool.string() + " " + library.string();
+}
+
+// Why the library could not be loaded: the layer's message without the
+// library's path it starts with.
+std::string LoadFailureReason(const std::string& library)
+{
+    std::string reason = com::LastErrorMessage();
+    const std::string prefix = "cannot load the library " + library + ": ";
+    if (!library.empty() && reason.compare(0, prefix.size(), prefix) == 0)
+        reason.erase(0, prefix.size());
+    return reason;
+}
+
+// The alerts' text lines are at most this wide, in pixels.
+constexpr double kAlertTextWidth = 560;
+
+double AlertTextWidth(const std::string& line)
+{
+    fl_font(fl_message_font_, fl_message_size_ > 0 ? fl_message_size_ : FL_NORMAL_SIZE);
+    return fl_width(line.c_str());
+}
+
+// The longest piece of word, from its start, that fits in width; at least
+// one character.
+size_t FittingLength(const std::string& word, double width, const TextWidth& measure)
+{
+    size_t length = 1;
+    while (length < word.size() && measure(word.substr(0, length + 1)) <= width)
+        ++length;
+    return length;
+}
+
+std::string WrapParagraph(const std::string& paragraph, double width, const TextWidth& measure)
+{
+    size_t start = paragraph.find_first_not_of(' ');
+    if (start == std::string::npos)
+        return paragraph;
+    const std::string indent = paragraph.substr(0, start);
+    std::string wrapped;
+    std::string line = indent;
+    std::istringstream words(paragraph.substr(start));
+    for (std::string word; words >> word;) {
+        std::string candidate = line == indent ? line + word : line + " " + word;
+        if (measure(candidate) <= width) {
+            line = candidate;
+            continue;
+        }
+        if (line != indent) {
+            wrapped += line + "\n";
+            line = indent;
+        }
+        while (measure(line + word) > width) {
+            size_t length = FittingLength(word, width - measure(line), measure);
+            wrapped += line + word.substr(0, length) + "\n";
+            word.erase(0, length);
+        }
+        line += word;
+    }
+    return wrapped + line;
+}
+
+} // namespace
+
+std::string WrapText(const std::string& text, double width, const TextWidth& measure)
+{
+    std::string wrapped;
+    size_t start = 0;
+    for (;;) {
+        size_t end = text.find('\n', start);
+        wrapped += WrapParagraph(text.substr(start, end - start), width, measure);
+        if (end == std::string::npos)
+            return wrapped;
+        wrapped += '\n';
+        start = end + 1;
+    }
+}
+
+void ShowMessage(const std::string& text)
+{
+    if (UseConsole()) {
+        std::fprintf(stderr, "Tamsel: %s\n", text.c_str());
+        return;
+    }
+    fl_open_display();
+    fl_alert("%s", WrapText(text, kAlertTextWidth, AlertTextWidth).c_str());
+}
+
+std::string RuntimeErrorText(HRESULT hr, const std::string& call)
+{
+    return "Run-time error in " + call + ": " + Described(hr);
+}
+
+std::string RegisteredControlLibrary()
+{
+    com::Registry registry;
+    std::string path;
+    if (SUCCEEDED(registry.Open()))
+        registry.GetString(std::string(com::kClassesRoot) + "\\CLSID\\" + com::GuidToString(CLSID_demo) +
+                               "\\InprocServer32",
+                           "", &path);
+    return path;
+}
+
+std::string CreationErrorText(HRESULT hr)
+{
+    if (LibraryCannotBeLoaded(hr)) {
+        const std::string library = RegisteredControlLibrary();
+        return "The ADI control's library " + library + " cannot be loaded: " + LoadFailureReason(library) + " (" +
+               com::DescribeHresult(hr) + ").\nBuild the control, or register it again with:\n    " + RegisterCommand();
+    }
+    if (!NotRegistered(hr))
+        return "The ADI control could not be created: " + Described(hr);
+    return "The ADI control (DEMO.demoCtrl.1) is not registered in " + com::RegistryFilePath() + " (" +
+           Described(hr) + ").\nRegister it with:\n    " + RegisterCommand();
 }

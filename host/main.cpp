@@ -5,24 +5,10 @@
 
 #include "com/activation.h"
 #include "com/error.h"
-#include "com/guid.h"
-#include "com/registry.h"
 
 #include <dlfcn.h>
 
 namespace {
-
-// The control's server library, as the registry names it.
-std::string ServerLibrary()
-{
-    com::Registry registry;
-    std::string path;
-    if (SUCCEEDED(registry.Open()))
-        registry.GetString(std::string(com::kClassesRoot) + "\\CLSID\\" + com::GuidToString(CLSID_demo) +
-                               "\\InprocServer32",
-                           "", &path);
-    return path;
-}
 
 // Whether the library is still mapped once everything was released.
 bool StillLoaded(const std::string& library)
@@ -57,7 +43,7 @@ int main()
     CoFreeUnusedLibraries();
     if (FAILED(hr))
         return 1;
-    const std::string library = ServerLibrary();
+    const std::string library = RegisteredControlLibrary();
     if (StillLoaded(library)) {
         ShowMessage("The ADI control's library " + library + " is still loaded after the form released it.");
         return 3;

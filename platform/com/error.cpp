@@ -35,10 +35,14 @@ std::string FormatMessage(const char* format, va_list args)
 
 } // namespace
 
-void SetErrorHandler(ErrorHandler handler)
+ErrorHandler SetErrorHandler(ErrorHandler handler)
 {
+    ErrorHandler previous = currentHandler;
     currentHandler = handler ? handler : PrintToStandardError;
+    return previous;
 }
+
+void DiscardMessage(const char*) {}
 
 HRESULT Fail(HRESULT code, const char* format, ...)
 {

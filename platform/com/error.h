@@ -22,10 +22,25 @@ namespace com {
 
 using ErrorHandler = void (*)(const char* message);
 
-// Installs the handler that receives every message; null restores the
-// default, which prints "Error: <message>" on standard error. A host routes
-// the messages to its own reporter here.
-void SetErrorHandler(ErrorHandler handler);
+// Installs the handler that receives every message and answers the one it
+// replaces; null restores the default, which prints "Error: <message>" on
+// standard error. A host routes the messages to its own reporter here.
+ErrorHandler SetErrorHandler(ErrorHandler handler);
+
+// A handler that drops the message (it is still kept as the last error).
+void DiscardMessage(const char* message);
+
+// Installs a handler for its own lifetime and then puts back the one before.
+class ScopedErrorHandler {
+public:
+    explicit ScopedErrorHandler(ErrorHandler handler) : previous(SetErrorHandler(handler)) {}
+    ~ScopedErrorHandler() { SetErrorHandler(previous); }
+    ScopedErrorHandler(const ScopedErrorHandler&) = delete;
+    ScopedErrorHandler& operator=(const ScopedErrorHandler&) = delete;
+
+private:
+    ErrorHandler previous;
+};
 
 // Formats the message, keeps it as the last error, hands it to the handler
 // and answers code.

@@ -1,9 +1,11 @@
 #include "com_test_support.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <ftw.h>
+#include <poll.h>
 #include <sstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -76,36 +78,83 @@ void ComTest::ClearMessages()
     CapturedMessages().clear();
 }
 
-ToolResult RunProgram(const std::vector<std::string>& arguments, const std::string& directory)
+namespace {
+
+struct RunOptions {
+    std::string directory;  // empty: this process's
+    bool dialogs = false;   // KALVORIN_CONSOLE unset in the program's environment
+    std::chrono::milliseconds limit = std::chrono::milliseconds::max();
+};
+
+[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, const RunOptions& options, int output)
+{
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+    close(output);
+    if (!options.directory.empty() && chdir(options.directory.c_str()) != 0)
+        _exit(126);
+    if (options.dialogs)
+        unsetenv("KALVORIN_CONSOLE");
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+}
+
+ToolResult Run(const std::vector<std::string>& arguments, const RunOptions& options)
 {
     int output[2];
     if (pipe(output) != 0)
         return {-1, "pipe failed"};
     pid_t child = fork();
     if (child == 0) {
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
         close(output[0]);
-        close(output[1]);
-        if (!directory.empty() && chdir(directory.c_str()) != 0)
-            _exit(126);
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
-        _exit(127);
+        ExecChild(arguments, options, output[1]);
     }
     close(output[1]);
+    const auto deadline = options.limit == std::chrono::milliseconds::max()
+                              ? std::chrono::steady_clock::time_point::max()
+                              : std::chrono::steady_clock::now() + options.limit;
     std::string text;
-    char buffer[512];
-    ssize_t count;
-    while ((count = read(output[0], buffer, sizeof buffer)) > 0)
-        text.append(buffer, static_cast<size_t>(count));
+    bool killed = false;
+    for (;;) {
+        pollfd ready = {output[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) > 0) {
+            char buffer[512];
+            ssize_t count = read(output[0], buffer, sizeof buffer);
+            if (count <= 0)
+                break;
+            text.append(buffer, static_cast<size_t>(count));
+        } else if (!killed && std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            killed = true;
+        }
+    }
     close(output[0]);
     int status = 0;
     waitpid(child, &status, 0);
+    if (killed)
+        return {kTimedOut, text};
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text};
+}
+
+} // namespace
+
+ToolResult RunProgram(const std::vector<std::string>& arguments, const std::string& directory)
+{
+    RunOptions options;
+    options.directory = directory;
+    return Run(arguments, options);
+}
+
+ToolResult RunProgramWithDialogs(const std::vector<std::string>& arguments, std::chrono::milliseconds limit)
+{
+    RunOptions options;
+    options.dialogs = true;
+    options.limit = limit;
+    return Run(arguments, options);
 }
 
 HRESULT CountedUnknown::QueryInterface(REFIID iid, void** object)

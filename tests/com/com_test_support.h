@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -44,6 +45,14 @@ struct ToolResult {
 // Runs the program with the arguments in this process's environment, in the
 // working directory given (or this process's).
 ToolResult RunProgram(const std::vector<std::string>& arguments, const std::string& directory = "");
+
+// The exit status of a program that had to be killed.
+constexpr int kTimedOut = -2;
+
+// Runs the program as RunProgram does, but with KALVORIN_CONSOLE unset, so
+// that a report would open a dialog on the display; kills it (kTimedOut)
+// when it has not ended after limit.
+ToolResult RunProgramWithDialogs(const std::vector<std::string>& arguments, std::chrono::milliseconds limit);
 
 // An object that only counts references and never deletes itself.
 class CountedUnknown : public IUnknown {

@@ -5,6 +5,7 @@
 
 #include "com/activation.h"
 #include "com/error.h"
+#include "com/registry.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -158,6 +160,58 @@ TEST_F(HostProtocolTest, AnUnregisteredControlTellsHowToRegisterIt)
     std::string text = CreationErrorText(hr);
     EXPECT_NE(text.find("kvr-regsvr"), std::string::npos);
     EXPECT_NE(text.find(directory + "/registry"), std::string::npos);
+}
+
+TEST_F(HostProtocolTest, ALibraryThatCannotBeLoadedIsNamedWithTheReason)
+{
+    const std::string notALibrary = directory + "/notes.so";
+    std::ofstream(notALibrary) << std::string(200, '#') << "\nnot a library\n";
+    struct Case {
+        std::string library;
+        std::string reason;
+    };
+    for (const Case& c : {Case{directory + "/libgone.so", "No such file or directory"},
+                          Case{notALibrary, "invalid ELF header"}}) {
+        SCOPED_TRACE(c.library);
+        {
+            com::Registry registry;
+            ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
+            ASSERT_EQ(registry.SetString("HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(CLSID_demo) +
+                                             "\\InprocServer32",
+                                         "", c.library),
+                      S_OK);
+            ASSERT_EQ(registry.Commit(), S_OK);
+        }
+        TamselForm form;
+        HRESULT hr = form.CreateControl();
+        EXPECT_EQ(hr, CO_E_DLLNOTFOUND);
+        std::string text = CreationErrorText(hr);
+        EXPECT_NE(text.find("cannot be loaded"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.library), std::string::npos) << text;
+        EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+        EXPECT_EQ(text.find("not registered"), std::string::npos) << text;
+    }
+}
+
+// Measured as 7 pixels a character.
+TEST(HostMessagesTest, TextIsWrappedToTheWidthAtBlanks)
+{
+    auto width = [](const std::string& line) { return 7.0 * static_cast<double>(line.size()); };
+    struct Case {
+        std::string text;
+        std::string wrapped;
+    };
+    const Case cases[] = {
+        {"short enough", "short enough"},
+        {"one two three four five six", "one two three\nfour five six"},
+        {"kept\nlines\n\nstay", "kept\nlines\n\nstay"},
+        {"    indented command line", "    indented\n    command\n    line"},
+        {"    indented/very/long/word", "    indented/v\n    ery/long/w\n    ord"},
+        {"a/very/long/path/without/blanks end", "a/very/long/pa\nth/without/bla\nnks end"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WrapText(c.text, 100, width), c.wrapped) << c.text;
 }
 
 TEST(FormVariantTest, TheCounterWidensInsteadOfOverflowing)

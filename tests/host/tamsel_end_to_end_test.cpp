@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -80,15 +81,75 @@ Window FindTopLevelNamed(Display* display, const char* name)
     return found;
 }
 
+// The process that made a window, as it tells the window manager; 0 when
+// it does not say.
+pid_t WindowProcess(Display* display, Window window)
+{
+    Atom property = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
+                           &data) == Success &&
+        data && count == 1 && format == 32)
+        pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data)
+        XFree(data);
+    return pid;
+}
+
+// The size of the first shown top-level window of the process; 0 x 0 when
+// it has none.
+std::pair<int, int> ShownWindowOf(Display* display, pid_t pid)
+{
+    XSync(display, False);
+    auto previous = XSetErrorHandler(IgnoreXErrors);
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    std::pair<int, int> size{0, 0};
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+        for (unsigned int i = 0; i < count && size.first == 0; ++i) {
+            XWindowAttributes attributes;
+            if (WindowProcess(display, children[i]) == pid && XGetWindowAttributes(display, children[i], &attributes) &&
+                attributes.map_state == IsViewable)
+                size = {attributes.width, attributes.height};
+        }
+        if (children)
+            XFree(children);
+    }
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return size;
+}
+
+// This process's environment without KALVORIN_CONSOLE: reports open alerts.
+std::vector<char*> EnvironmentWithDialogs()
+{
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        if (std::strncmp(*entry, "KALVORIN_CONSOLE=", 17) != 0)
+            environment.push_back(*entry);
+    }
+    environment.push_back(nullptr);
+    return environment;
+}
+
 // A program started for the test; killed if the test ends before it does.
 class ChildProcess {
 public:
-    explicit ChildProcess(const char* path)
+    enum class Reports { Console, Dialogs };
+
+    explicit ChildProcess(const char* path, Reports reports = Reports::Console)
     {
         char* argv[] = {const_cast<char*>(path), nullptr};
-        if (posix_spawn(&pid, path, nullptr, nullptr, argv, environ) != 0)
+        std::vector<char*> dialogs = EnvironmentWithDialogs();
+        char** environment = reports == Reports::Dialogs ? dialogs.data() : environ;
+        if (posix_spawn(&pid, path, nullptr, nullptr, argv, environment) != 0)
             pid = 0;
     }
+    pid_t Pid() const { return pid; }
     ~ChildProcess()
     {
         if (pid > 0 && !exited) {
@@ -222,6 +283,22 @@ TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
     XFlush(display);
 
     EXPECT_EQ(tamsel.Wait(20000ms), 0) << "Tamsel did not close cleanly";
+}
+
+// The alert that says the control is not registered fits on the screen.
+TEST_F(TamselEndToEndTest, AnAlertFitsOnTheScreen)
+{
+    ASSERT_EQ(RunProgram({KVR_REGSVR_PATH, "-u", KVR_DEMO_PATH}), 0);
+    ChildProcess tamsel(KVR_TAMSEL_PATH, ChildProcess::Reports::Dialogs);
+    ASSERT_TRUE(tamsel.Started());
+    std::pair<int, int> alert{0, 0};
+    for (auto waited = 0ms; alert.first == 0 && waited < 20000ms; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        alert = ShownWindowOf(display, tamsel.Pid());
+    }
+    ASSERT_GT(alert.first, 0) << "no alert appeared";
+    EXPECT_LE(alert.first, 800) << "the alert is " << alert.first << " pixels wide";
+    EXPECT_LE(alert.first, DisplayWidth(display, DefaultScreen(display)));
 }
 
 #endif

@@ -2,7 +2,9 @@
 //
 // Loads the server library (by the absolute path made from the argument) and
 // calls its DllRegisterServer, or with -u its DllUnregisterServer. Prints
-// the result; exits 0 on success, 1 on failure, 2 on a usage error.
+// the result; exits 0 on success, 1 on failure, 2 on a usage error. What the
+// library reports through the runtime's error reporter goes to standard
+// error: the tool never waits on a dialog.
 
 #include "com/hresult.h"
 #include "com/library_loader.h"
@@ -10,6 +12,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 #include <string>
@@ -79,5 +82,6 @@ int main(int argc, char** argv)
     }
     if (argc != first + 1 || argv[first][0] == '-')
         return Usage();
+    setenv("KALVORIN_CONSOLE", "1", 1);
     return Run(argv[first], registering);
 }

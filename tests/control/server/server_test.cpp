@@ -1,9 +1,10 @@
 #include "com_test_support.h"
 #include "demo_ids.h"
 
-#include <dlfcn.h>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <dlfcn.h>
 
 namespace {
 
@@ -165,6 +166,39 @@ TEST_F(DemoServerTest, ARegistryThatCannotBeWrittenFailsAtTheTypeLibrary)
     ASSERT_TRUE(server.Valid()) << dlerror();
     EXPECT_EQ(server.registerServer(), static_cast<HRESULT>(0x80040200));
     EXPECT_EQ(ReadRegistryFile(), before);
+}
+
+TEST_F(DemoServerTest, RegistrationFailuresReportNothingButTheirCode)
+{
+    ToolResult unregistered = RunProgram({KVR_REGSVR_PATH, "-u", KVR_DEMO_PATH});
+    EXPECT_EQ(unregistered.exitStatus, 1);
+    EXPECT_NE(unregistered.output.find("SELFREG_E_TYPELIB"), std::string::npos) << unregistered.output;
+    EXPECT_EQ(unregistered.output.find("Error:"), std::string::npos) << unregistered.output;
+
+    WriteRegistryFile("Kalvorin registry 1\n", 0666);
+    ToolResult registered = RunProgram({KVR_REGSVR_PATH, KVR_DEMO_PATH});
+    EXPECT_EQ(registered.exitStatus, 1);
+    EXPECT_NE(registered.output.find("SELFREG_E_TYPELIB"), std::string::npos) << registered.output;
+    EXPECT_EQ(registered.output.find("Error:"), std::string::npos) << registered.output;
+}
+
+// With a display and without console output a report would wait on its
+// alert; the tool must end all the same.
+TEST_F(DemoServerTest, TheToolNeverWaitsOnADialog)
+{
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display)
+        GTEST_SKIP() << "no display";
+    using namespace std::chrono_literals;
+    ToolResult unregistered = RunProgramWithDialogs({KVR_REGSVR_PATH, "-u", KVR_DEMO_PATH}, 20s);
+    EXPECT_EQ(unregistered.exitStatus, 1) << unregistered.output;
+    EXPECT_NE(unregistered.output.find("SELFREG_E_TYPELIB"), std::string::npos) << unregistered.output;
+
+    ToolResult alerting = RunProgramWithDialogs({KVR_REGSVR_PATH, KVR_ALERTING_SERVER_PATH}, 20s);
+    EXPECT_EQ(alerting.exitStatus, 1) << alerting.output;
+    EXPECT_NE(alerting.output.find("Error: the alerting test server refuses to register"), std::string::npos)
+        << alerting.output;
+    EXPECT_NE(alerting.output.find("SELFREG_E_CLASS"), std::string::npos) << alerting.output;
 }
 
 } // namespace

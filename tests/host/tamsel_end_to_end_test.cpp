@@ -241,8 +241,23 @@ TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
 
     // The control's place on the form: 289 x 313 pixels at (80, 48).
     const int x = 80, y = 48, width = 289, height = 313;
-    std::this_thread::sleep_for(1500ms);
-    std::vector<Rgba> first = Capture(display, form, x, y, width, height);
+    // The design fills the width: 330.74 units over 289 pixels, its bottom
+    // edge at the bottom of the area.
+    const double scale = 289 / 330.7441;
+    auto at = [&](const std::vector<Rgba>& frame, double ux, double uy) {
+        int px = static_cast<int>(ux * scale), py = height - 1 - static_cast<int>(uy * scale);
+        return frame[static_cast<size_t>(py * width + px)];
+    };
+    // The first frame: once the bezel's corner no longer shows the form's
+    // background (a loaded machine may take a while).
+    const Rgba formBackground{192, 192, 192, 255};
+    std::vector<Rgba> first;
+    for (auto waited = 0ms; waited < 20000ms; waited += 100ms) {
+        std::this_thread::sleep_for(100ms);
+        first = Capture(display, form, x, y, width, height);
+        if (first.size() == static_cast<size_t>(width * height) && at(first, 8, 8) != formBackground)
+            break;
+    }
     std::this_thread::sleep_for(700ms);
     std::vector<Rgba> second = Capture(display, form, x, y, width, height);
     ASSERT_EQ(first.size(), static_cast<size_t>(width * height));
@@ -256,14 +271,7 @@ TEST_F(TamselEndToEndTest, TheInstrumentAnimatesAndTheFormClosesCleanly)
         upright.insert(upright.end(), rgba.begin() + row * width * 4, rgba.begin() + (row + 1) * width * 4);
     WritePng(ArtefactPath("tamsel_control.png"), width, height, upright);
 
-    // The design fills the width: 330.74 units over 289 pixels, its bottom
-    // edge at the bottom of the area. Inside the ball the frames differ, on
-    // the bezel's corner they agree.
-    const double scale = 289 / 330.7441;
-    auto at = [&](const std::vector<Rgba>& frame, double ux, double uy) {
-        int px = static_cast<int>(ux * scale), py = height - 1 - static_cast<int>(uy * scale);
-        return frame[static_cast<size_t>(py * width + px)];
-    };
+    // Inside the ball the frames differ, on the bezel's corner they agree.
     int ballDifferences = 0;
     for (double ux = 120; ux <= 210; ux += 10)
         for (double uy = 150; uy <= 230; uy += 10)

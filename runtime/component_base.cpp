@@ -12,11 +12,7 @@ ComponentBase::ComponentBase(bool generateName) : Group(generateName), DisplayFr
 
 ComponentBase::~ComponentBase()
 {
-    // The children survive the component, without a link to its frame.
-    EachChild([this](DisplayObject* child) {
-        if (child->Parent() == OwnFrame())
-            child->Parent(nullptr);
-    });
+    // The children survive the component; its frame part unlinks them.
     while (kvr::ListItem* item = Tail())
         kvr::List_c::Remove(item);
     SetRoot(nullptr, false);

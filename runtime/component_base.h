@@ -49,7 +49,7 @@ private:
     bool busy = false;
     Vertex rotationAxis[2];
     float rotationAngle[2] = {0.0f, 0.0f};
-    DisplayFrame* enclosingFrame = nullptr;  // borrowed
+    FrameLink enclosingFrame;  // borrowed; null once that frame is gone
 };
 
 #endif

@@ -16,6 +16,8 @@ DisplayFrame::DisplayFrame(const char* frameName, int frameWidth, int frameHeigh
 
 DisplayFrame::~DisplayFrame()
 {
+    while (links)
+        links->Set(nullptr);
     DeleteOwnedRoot();
     delete texturePalette;
 }
@@ -24,10 +26,28 @@ void DisplayFrame::DeleteOwnedRoot()
 {
     if (!root || !ownsRoot)
         return;
-    for (kvr::ListItem* item = root->Head(); item; item = item->Next())
-        ObjectList::ObjectOf(item)->Parent(nullptr);
     delete root;
     root = nullptr;
+}
+
+void DisplayFrame::Link(FrameLink* link)
+{
+    link->previous = nullptr;
+    link->next = links;
+    if (links)
+        links->previous = link;
+    links = link;
+}
+
+void DisplayFrame::Unlink(FrameLink* link)
+{
+    if (link->previous)
+        link->previous->next = link->next;
+    else
+        links = link->next;
+    if (link->next)
+        link->next->previous = link->previous;
+    link->previous = link->next = nullptr;
 }
 
 void DisplayFrame::SetRoot(Group* newRoot, bool owned)

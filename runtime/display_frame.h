@@ -1,6 +1,7 @@
 #ifndef KVR_DISPLAY_FRAME_H
 #define KVR_DISPLAY_FRAME_H
 
+#include "frame_link.h"
 #include "object_list.h"
 
 #include <cstdio>
@@ -16,7 +17,8 @@ constexpr int kDefaultTexturePaletteSize = 50;
 
 // The owner of one display tree: its root group, the texture palette its
 // objects' texture indices name, a name and a size. The objects inserted are
-// not owned; when the frame goes they lose their link to it.
+// not owned; when the frame goes, every object that still names it (in its
+// tree or taken out of it) and every component it encloses forgets it.
 class DisplayFrame {
 public:
     DisplayFrame(const char* name, int width, int height);
@@ -56,8 +58,11 @@ protected:
     TexturePalette* texturePalette = nullptr;  // owned
 
 private:
-    // Clears the frame link of every object under an owned root, then deletes it.
+    friend class FrameLink;
+
     void DeleteOwnedRoot();
+    void Link(FrameLink* link);
+    void Unlink(FrameLink* link);
 
     Group* root = nullptr;
     bool ownsRoot = true;
@@ -65,6 +70,7 @@ private:
     int height = 0;
     char name[kMaxFrameName + 1] = {};
     int userValue = 0;
+    FrameLink* links = nullptr;  // every link that names this frame
 };
 
 #endif

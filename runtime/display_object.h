@@ -2,6 +2,7 @@
 #define KVR_DISPLAY_OBJECT_H
 
 #include "attributes.h"
+#include "frame_link.h"
 #include "input_event.h"
 #include "vertex.h"
 
@@ -53,7 +54,7 @@ struct DisplayObjectFields {
     int32_t polygonOffset = 0;
     uint8_t color[4] = {0, 0, 0, 255};
     char* name = nullptr;                 // owned, never null once constructed
-    DisplayFrame* parent = nullptr;       // borrowed
+    FrameLink parent;                     // borrowed; null once the frame is gone
     Group* parentGroup = nullptr;         // borrowed
     double* savedModelview = nullptr;     // owned, 16 doubles once saved
     double* savedProjection = nullptr;    // owned, 16 doubles once saved

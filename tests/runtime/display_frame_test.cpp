@@ -1,11 +1,16 @@
+#include "component_base.h"
 #include "display_frame.h"
+#include "gl_test_context.h"
+#include "glpolygon.h"
 #include "group.h"
 #include "image.h"
+#include "test_shape.h"
 #include "texture_palette.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -154,4 +159,76 @@ TEST(DisplayFrame, ADerivedFrameCanLendItsRoot)
     EXPECT_EQ(image->ReferenceCount(), 1);
     image->Release();
     lent->DeleteObject(&child);
+}
+
+// ---- Links to a frame that is gone ----
+
+TEST(FrameLinks, ObjectsOutsideTheTreeLoseTheirLinkWhenTheFrameGoes)
+{
+    auto taken = std::make_unique<Group>(false);
+    auto letGo = std::make_unique<Group>(false);
+    auto moved = std::make_unique<Group>(false);
+    DisplayFrame second("second", 1, 1);
+    {
+        DisplayFrame first("first", 1, 1);
+        first.InsertObject(taken.get());
+        first.Root()->DeleteObject(taken.get());
+        EXPECT_EQ(taken->Parent(), &first) << "removal keeps the link";
+
+        auto holder = new Group(false);
+        holder->InsertObject(letGo.get());
+        first.InsertObject(holder);
+        delete holder;
+        EXPECT_EQ(letGo->Parent(), &first);
+
+        first.InsertObject(moved.get());
+        second.InsertObject(moved.get());
+    }
+    EXPECT_EQ(taken->Parent(), nullptr);
+    EXPECT_EQ(letGo->Parent(), nullptr);
+    EXPECT_EQ(moved->Parent(), &second) << "the frame that is gone never was its last";
+    second.Root()->DeleteObject(moved.get());
+}
+
+TEST(FrameLinks, ANestedComponentForgetsAnEnclosingComponentThatIsGone)
+{
+    ComponentBase nested(false);
+    auto* outer = new ComponentBase(false);
+    outer->OwnFrame()->InsertObject(&nested);
+    ASSERT_EQ(nested.EnclosingFrame(), outer->OwnFrame());
+    delete outer;
+    EXPECT_EQ(nested.EnclosingFrame(), nullptr);
+    EXPECT_EQ(nested.Parent(), nested.OwnFrame());
+    nested.FrameNotify();
+}
+
+namespace {
+
+class FrameLinkDrawTest : public GlTest {};
+
+} // namespace
+
+TEST_F(FrameLinkDrawTest, AnObjectTakenOutOfItsTreeDrawsUntexturedOnceTheFrameIsGone)
+{
+    Vertex corners[4] = {At(0, 0), At(40, 0), At(40, 40), At(0, 40)};
+    for (Vertex& c : corners)
+        c.r = c.g = c.b = 200;
+    GLPolygon square(4, corners, At(10, 10));
+    square.SetPolygonMode(POLY_MODE_FILLED);
+    square.SetTextureIndex(0);
+    const Vertex st[4] = {At(0, 0), At(1, 0), At(1, 1), At(0, 1)};
+    square.SetTexCoords(4, st);
+    {
+        DisplayFrame frame("textured", 1, 1);
+        Image* red = new Image(2, 2, 3, GL_RGB);
+        std::fill(red->Pixels(), red->Pixels() + 12, uint8_t(0));
+        for (int i = 0; i < 4; ++i)
+            red->Pixels()[3 * i] = 255;
+        frame.Palette()->SetImage(0, red);
+        frame.InsertObject(&square);
+        frame.Root()->DeleteObject(&square);
+    }
+    context->ResetPixelSpace();
+    square.Draw();
+    EXPECT_EQ(Pixel(30, 30), (Rgba{200, 200, 200, 255}));
 }

@@ -144,8 +144,14 @@ const char* DisplayObject::InstanceName() const
 
 void DisplayObject::CopyProperties(const DisplayObject* src, bool newName)
 {
-    FreeArrays();
+    // As if the arrays started empty; but src may be this object or hold it,
+    // so nothing is freed before it has been read.
+    const bool sourceHasNormals = src->normals != nullptr;
     CopyGeometry(src);
+    if (!sourceHasNormals) {
+        delete[] normals;
+        normals = nullptr;
+    }
     if (newName)
         GenerateInstanceName();
     else
@@ -154,15 +160,23 @@ void DisplayObject::CopyProperties(const DisplayObject* src, bool newName)
 
 void DisplayObject::CopyGeometry(const DisplayObject* src)
 {
+    if (src == this)
+        return;
     visible = src->visible;
     location = src->location;
 
+    // An object of a fixed vertex count keeps its vertices and normals
+    // when src has another count.
+    bool takesVertices = true;
     if (vertexCount != src->vertexCount) {
-        delete[] vertices;
-        vertexCount = src->vertexCount;
-        vertices = NewVertices(vertexCount);
-        delete[] normals;
-        normals = src->normals ? NewVertices(vertexCount) : nullptr;
+        takesVertices = AcceptsVertexCount(src->vertexCount);
+        if (takesVertices) {
+            delete[] vertices;
+            vertexCount = src->vertexCount;
+            vertices = NewVertices(vertexCount);
+            delete[] normals;
+            normals = src->normals ? NewVertices(vertexCount) : nullptr;
+        }
     }
     if (texCoordCount != src->texCoordCount) {
         delete[] texCoords;
@@ -173,11 +187,12 @@ void DisplayObject::CopyGeometry(const DisplayObject* src)
     }
 
     polygonEnd = src->polygonEnd;
-    CopyVertexArray(vertices, src->vertices, vertexCount);
+    if (takesVertices)
+        CopyVertexArray(vertices, src->vertices, vertexCount);
     std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
     if (src->texCoords)
         CopyVertexArray(texCoords, src->texCoords, texCoordCount);
-    if (src->normals) {
+    if (src->normals && takesVertices) {
         if (!normals)
             normals = NewVertices(vertexCount);
         CopyVertexArray(normals, src->normals, vertexCount);
@@ -187,9 +202,11 @@ void DisplayObject::CopyGeometry(const DisplayObject* src)
 
 void DisplayObject::CopyVertices(const DisplayObject* src)
 {
-    ResizeVertices(src->vertexCount);
+    if (src == this)
+        return;
+    if (ResizeVertices(src->vertexCount))
+        CopyVertexArray(vertices, src->vertices, vertexCount);
     location = src->location;
-    CopyVertexArray(vertices, src->vertices, vertexCount);
     std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
     rotationOrigin = src->rotationOrigin;
 }

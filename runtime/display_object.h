@@ -281,9 +281,14 @@ protected:
 
     // Frees the vertex, texture-coordinate and normal arrays.
     void FreeArrays();
+    // The number of vertices the object always has (a group's eight box
+    // corners), or 0 when it may have any number.
+    virtual int FixedVertexCount() const;
+    bool AcceptsVertexCount(int n) const;
     // Replaces the vertices by n default ones when the count differs,
-    // keeping the normals at one per vertex.
-    void ResizeVertices(int n);
+    // keeping the normals at one per vertex; false, with nothing changed,
+    // when the object's count is fixed at another.
+    bool ResizeVertices(int n);
     // After the vertex count changed from oldCount: resizes the normals (when
     // there are any) to one per vertex, keeping the common entries.
     void ResizeNormals(int oldCount);

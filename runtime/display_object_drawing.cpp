@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 int InheritedTextureIndex = -1;
 int InheritedTextureRepeat = 0;
 
@@ -132,13 +134,16 @@ void DisplayObject::ResetLineAttributes()
 
 void DisplayObject::UpdateBlink()
 {
-    if (!blinking || !(blinkRate > 0.0f)) {
+    // An infinite rate has no phases: it is no rate, like 0.
+    if (!blinking || !(blinkRate > 0.0f) || std::isinf(blinkRate)) {
         blinkOn = 1;
         return;
     }
     long seconds = 0, microseconds = 0;
     ObjectClock.GetTime(&seconds, &microseconds);
     double period = 1000000.0 / (2.0 * static_cast<double>(blinkRate));
-    long long phase = static_cast<long long>(static_cast<double>(microseconds) / period);
-    blinkOn = (phase % 2) != 0 ? 1 : 0;
+    // The phase count of a huge rate does not fit an integer: its parity is
+    // taken on the real number.
+    double phase = std::trunc(static_cast<double>(microseconds) / period);
+    blinkOn = std::fmod(phase, 2.0) != 0.0 ? 1 : 0;
 }

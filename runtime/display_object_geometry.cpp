@@ -7,12 +7,41 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstring>
+#include <functional>
 
 namespace {
 
 Vertex* NewVertices(int count)
 {
     return count > 0 ? new Vertex[count] : nullptr;
+}
+
+// How many of the n entries asked for can be read at from: all of them,
+// unless from lies in the array own of ownCount entries, which ends first.
+int Readable(const Vertex* from, int n, const Vertex* own, int ownCount)
+{
+    const std::less_equal<const Vertex*> atOrAfter;
+    const std::less<const Vertex*> before;
+    if (own && atOrAfter(own, from) && before(from, own + ownCount))
+        return std::min(n, static_cast<int>(own + ownCount - from));
+    return n;
+}
+
+// Replaces array, of count entries, by n entries read from source, which may
+// lie in array itself: it is read before anything is freed. Entries beyond
+// what source holds are default points.
+void ReplaceArray(Vertex*& array, int& count, int n, const Vertex* source)
+{
+    const int available = Readable(source, n, array, count);
+    Vertex* fresh = n == count ? array : NewVertices(n);
+    if (available > 0)
+        std::memmove(fresh, source, sizeof(Vertex) * static_cast<size_t>(available));
+    std::fill(fresh + available, fresh + n, Vertex());
+    if (fresh != array) {
+        delete[] array;
+        array = fresh;
+        count = n;
+    }
 }
 
 // An angle brought into 0..360 as the dynamic rotation stores it.
@@ -82,31 +111,50 @@ struct Extents {
 
 // ---- Arrays ----
 
-void DisplayObject::ResizeVertices(int n)
+int DisplayObject::FixedVertexCount() const
+{
+    return 0;
+}
+
+bool DisplayObject::AcceptsVertexCount(int n) const
+{
+    const int fixed = FixedVertexCount();
+    return fixed == 0 || n == fixed;
+}
+
+bool DisplayObject::ResizeVertices(int n)
 {
     if (n == vertexCount)
-        return;
+        return true;
+    if (!AcceptsVertexCount(n))
+        return false;
     int oldCount = vertexCount;
     delete[] vertices;
     vertexCount = n;
     vertices = NewVertices(n);
     ResizeNormals(oldCount);
+    return true;
 }
 
 void DisplayObject::SetVertices(int n, const Vertex* v)
 {
     if (n < 0)
         n = 0;
-    ResizeVertices(n);
-    if (v && n > 0)
-        std::memcpy(vertices, v, sizeof(Vertex) * static_cast<size_t>(n));
+    if (!v) {
+        ResizeVertices(n);
+        return;
+    }
+    if (!AcceptsVertexCount(n))
+        return;
+    const int oldCount = vertexCount;
+    ReplaceArray(vertices, vertexCount, n, v);
+    ResizeNormals(oldCount);
 }
 
 void DisplayObject::VaSetVertices(int n, ...)
 {
-    if (n < 1)
+    if (n < 1 || !ResizeVertices(n))
         return;
-    ResizeVertices(n);
     va_list args;
     va_start(args, n);
     for (int i = 0; i < n; ++i)
@@ -122,12 +170,7 @@ void DisplayObject::SetTexCoords(int n, const Vertex* t)
         texCoordCount = 0;
         return;
     }
-    if (n != texCoordCount) {
-        delete[] texCoords;
-        texCoords = NewVertices(n);
-        texCoordCount = n;
-    }
-    std::memcpy(texCoords, t, sizeof(Vertex) * static_cast<size_t>(n));
+    ReplaceArray(texCoords, texCoordCount, n, t);
 }
 
 void DisplayObject::VaSetTexCoords(int n, ...)
@@ -144,14 +187,15 @@ void DisplayObject::VaSetTexCoords(int n, ...)
 
 void DisplayObject::SetNormals(int n, const Vertex* nv)
 {
-    // The normals always hold one entry per vertex.
+    // The normals always hold one entry per vertex; nv may be a part of them.
+    Vertex* fresh = nullptr;
+    if (n >= 1 && nv && vertexCount > 0) {
+        fresh = NewVertices(vertexCount);
+        const int available = Readable(nv, std::min(n, vertexCount), normals, normals ? vertexCount : 0);
+        std::copy(nv, nv + available, fresh);
+    }
     delete[] normals;
-    normals = nullptr;
-    if (n < 1 || !nv)
-        return;
-    normals = NewVertices(vertexCount);
-    if (normals)
-        std::memcpy(normals, nv, sizeof(Vertex) * static_cast<size_t>(std::min(n, vertexCount)));
+    normals = fresh;
 }
 
 void DisplayObject::VaSetNormals(int n, ...)

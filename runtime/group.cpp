@@ -45,12 +45,17 @@ bool Group::Contains(const DisplayObject* obj) const
     return false;
 }
 
-bool Group::Insertable(DisplayObject* obj) const
+bool Group::Accepts(const DisplayObject* obj) const
 {
     if (!obj)
         return false;
     const Group* group = dynamic_cast<const Group*>(obj);
     return !group || !group->Contains(this);
+}
+
+int Group::FixedVertexCount() const
+{
+    return kBoxCorners;
 }
 
 void Group::ItemRemoved(DisplayObject* obj)
@@ -61,37 +66,32 @@ void Group::ItemRemoved(DisplayObject* obj)
 
 void Group::InsertObject(DisplayObject* obj)
 {
-    if (!Insertable(obj))
+    if (!Append(obj))
         return;
-    Append(obj);
     obj->ParentGroup(this);
     CalculateBoundingBox();
 }
 
 void Group::InsertObject(DisplayObject* obj, int index)
 {
-    if (!Insertable(obj))
+    if (!InsertAt(obj, index))
         return;
-    InsertAt(obj, index);
     obj->ParentGroup(this);
     CalculateBoundingBox();
 }
 
 void Group::PushObject(DisplayObject* obj)
 {
-    if (!Insertable(obj))
+    if (!Prepend(obj))
         return;
-    Prepend(obj);
     obj->ParentGroup(this);
     CalculateBoundingBox();
 }
 
 void Group::AppendObject(DisplayObject* obj)
 {
-    if (!Insertable(obj))
-        return;
-    Append(obj);
-    CalculateBoundingBox();
+    if (Append(obj))
+        CalculateBoundingBox();
 }
 
 int Group::DeleteObject(DisplayObject* obj)

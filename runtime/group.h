@@ -117,6 +117,9 @@ public:
     void ForgetObject(DisplayObject* obj) override;
     // A child let go no longer names this group as its parent group.
     void ItemRemoved(DisplayObject* obj) override;
+    // Not null, and no cycle would result: obj is not this group, nor a
+    // group that holds it.
+    bool Accepts(const DisplayObject* obj) const override;
     // Whether obj is this group or lies anywhere in its subtree.
     bool Contains(const DisplayObject* obj) const;
 
@@ -148,8 +151,8 @@ protected:
     // Writes the children's extents into the eight corners, minus location.
     // Answers false for an empty group, whose corners become 0.
     bool WriteBoxCorners();
-    // Whether obj may be inserted: not null, and no cycle would result.
-    bool Insertable(DisplayObject* obj) const;
+    // Always the eight box corners.
+    int FixedVertexCount() const override;
 };
 
 #endif

@@ -44,31 +44,45 @@ void ObjectList::ForgetObject(DisplayObject* obj)
 
 void ObjectList::ItemRemoved(DisplayObject*) {}
 
+bool ObjectList::Accepts(const DisplayObject* obj) const
+{
+    return obj != nullptr;
+}
+
 DisplayObject* ObjectList::ObjectOf(const kvr::ListItem* item)
 {
     return static_cast<DisplayObject*>(item->Object());
 }
 
-void ObjectList::Append(DisplayObject* obj)
+bool ObjectList::Append(DisplayObject* obj)
 {
+    if (!Accepts(obj))
+        return false;
     Append(NewItem(obj));
+    return true;
 }
 
-void ObjectList::Prepend(DisplayObject* obj)
+bool ObjectList::Prepend(DisplayObject* obj)
 {
+    if (!Accepts(obj))
+        return false;
     Prepend(NewItem(obj));
+    return true;
 }
 
-void ObjectList::InsertAt(DisplayObject* obj, int index)
+bool ObjectList::InsertAt(DisplayObject* obj, int index)
 {
+    if (!Accepts(obj))
+        return false;
     int position = 0;
     for (kvr::ListItem* item = Head(); item; item = item->Next(), ++position) {
         if (position == index) {
             InsertBefore(item, NewItem(obj));
-            return;
+            return true;
         }
     }
-    Append(obj);
+    Append(NewItem(obj));
+    return true;
 }
 
 int ObjectList::Remove(DisplayObject* obj)

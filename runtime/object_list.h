@@ -15,15 +15,15 @@ public:
     ObjectList() = default;
     ~ObjectList() override;
 
-    using kvr::List_c::Append;
-    using kvr::List_c::Prepend;
     using kvr::List_c::Remove;
 
-    void Append(DisplayObject* obj);
-    void Prepend(DisplayObject* obj);
+    // The insertions answer false, listing nothing, for an object the list
+    // does not accept (see Accepts).
+    bool Append(DisplayObject* obj);
+    bool Prepend(DisplayObject* obj);
     // Before the item at index (0 is the head); an index at or beyond the
     // count, or a negative one, appends.
-    void InsertAt(DisplayObject* obj, int index);
+    bool InsertAt(DisplayObject* obj, int index);
     // Removes the first occurrence, searching nested groups depth-first;
     // answers 1 when obj was removed somewhere.
     int Remove(DisplayObject* obj);
@@ -40,8 +40,17 @@ public:
     virtual void ForgetObject(DisplayObject* obj);
     // Called after an item holding obj left this list.
     virtual void ItemRemoved(DisplayObject* obj);
+    // Whether obj may be listed: any object, but not null.
+    virtual bool Accepts(const DisplayObject* obj) const;
 
 private:
+    // Items of other kinds would not know their object: only the forms
+    // above list anything.
+    using kvr::List_c::Append;
+    using kvr::List_c::InsertAfter;
+    using kvr::List_c::InsertBefore;
+    using kvr::List_c::Prepend;
+
     kvr::ListItem* NewItem(DisplayObject* obj);
 };
 

@@ -215,17 +215,32 @@ void TexturePalette::StoreShared(TextureSlot& slot, Image* image)
 
 // ---- Moving an object's texture into another palette ----
 
+namespace {
+
+// Whether slot i of target holds the texture of a slot with image and path:
+// the same image, or, for a texture from a file, the same file. A slot
+// without an image is named "<Empty>", as every empty slot of target is.
+bool HoldsTexture(const TexturePalette& target, int i, const Image* image, const char* path)
+{
+    if (image && target.GetImage(i) == image)
+        return true;
+    return (!image || path[0] != '\0') && std::strcmp(target.Name(i), path) == 0;
+}
+
+} // namespace
+
 void DisplayObject::MoveToTexturePalette(TexturePalette* target)
 {
     const int index = TextureIndex();
     const DisplayFrame* frame = Parent();
-    if (index == -1 || !target || !frame || !frame->Palette())
+    if (index < 0 || !target || !frame || !frame->Palette())
         return;
+    Image* image = frame->Palette()->GetImage(index);
     char path[kMaxTextureName + 1];
     CopyTextureName(path, frame->Palette()->Name(index));
 
     for (int i = 0; i < target->Count(); ++i) {
-        if (std::strcmp(target->Name(i), path) == 0) {
+        if (HoldsTexture(*target, i, image, path)) {
             SetTextureIndex(static_cast<short>(i));
             return;
         }
@@ -241,7 +256,11 @@ void DisplayObject::MoveToTexturePalette(TexturePalette* target)
                     "removing unnecessary textures from the palette.");
         return;
     }
-    if (FILE* file = std::fopen(path, "rb")) {
+    if (image && path[0] == '\0') {
+        // An image that came without a file goes along itself.
+        image->AddRef();
+        target->SetImage(slot, image);
+    } else if (FILE* file = std::fopen(path, "rb")) {
         target->Load(slot, path);
         std::fclose(file);
     } else {

@@ -4,6 +4,8 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 namespace {
 
 GLint Integer(GLenum what)
@@ -197,4 +199,22 @@ TEST(BlinkTest, PhaseFollowsTheClockMicroseconds)
     TestShape steady;
     steady.UpdateBlink();
     EXPECT_EQ(steady.BlinkOn(), 1);
+}
+
+TEST(BlinkTest, RatesBeyondAnyCountNeverOverflow)
+{
+    FakeClock clock;
+    for (double seconds : {7.0, 7.1, 7.9}) {
+        TestShape endless;
+        endless.SetBlinking(true);
+        endless.SetBlinkRate(INFINITY);
+        clock.SetSeconds(seconds);
+        endless.UpdateBlink();
+        EXPECT_EQ(endless.BlinkOn(), 1) << "an infinite rate is no rate: shown at " << seconds;
+        TestShape fast;
+        fast.SetBlinking(true);
+        fast.SetBlinkRate(1e30f);
+        fast.UpdateBlink();
+        EXPECT_LE(fast.BlinkOn(), 1);
+    }
 }

@@ -280,3 +280,38 @@ TEST(AttributeCallTest, OrderAndUnlistedKeys)
     o.Set(0);
     EXPECT_EQ(o.TextureIndex(), 3);
 }
+
+TEST(GeometryTest, CopiesFromTheObjectItselfKeepItsArrays)
+{
+    TestShape o;
+    o.SetPoints({At(1, 0), At(2, 0), At(3, 0), At(4, 0)});
+    const Vertex st[4] = {At(0, 0), At(1, 0), At(1, 1), At(0, 1)};
+    o.SetTexCoords(4, st);
+    o.SetNormals(4, st);
+
+    o.CopyProperties(&o, false);
+    o.CopyGeometry(&o);
+    o.CopyVertices(&o);
+    ASSERT_EQ(o.VertexCount(), 4);
+    ASSERT_EQ(o.TexCoordCount(), 4);
+    ASSERT_NE(o.Normals(), nullptr);
+    ExpectAt(o.Vertices()[3], 4, 0);
+    ExpectAt(o.TexCoords()[2], 1, 1);
+    ExpectAt(o.Normals()[1], 1, 0);
+
+    o.SetNormals(4, o.Normals() + 1);  // a part of its own array: only three entries there
+    ExpectAt(o.Normals()[0], 1, 0);
+    ExpectAt(o.Normals()[2], 0, 1);
+    o.SetVertices(2, o.Vertices() + 1);
+    ASSERT_EQ(o.VertexCount(), 2);
+    ExpectAt(o.Vertices()[0], 2, 0);
+    ExpectAt(o.Vertices()[1], 3, 0);
+    o.SetVertices(5, o.Vertices());  // more than the array holds: the rest are new points
+    ASSERT_EQ(o.VertexCount(), 5);
+    ExpectAt(o.Vertices()[1], 3, 0);
+    ExpectAt(o.Vertices()[4], 0, 0);
+    o.SetTexCoords(2, o.TexCoords() + 2);
+    ASSERT_EQ(o.TexCoordCount(), 2);
+    ExpectAt(o.TexCoords()[0], 1, 1);
+    ExpectAt(o.TexCoords()[1], 0, 1);
+}

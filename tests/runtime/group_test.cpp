@@ -311,3 +311,62 @@ TEST_F(GroupDrawTest, PickingAfterAFailedUnprojectionFindsNothing)
     Vertex w(0, 0, 0.5f);
     EXPECT_EQ(g.Pick(&w, 0, 0, 0, 1, nullptr), nullptr);
 }
+
+TEST(GroupTest, EveryWayOfReplacingTheVerticesLeavesEightCorners)
+{
+    TestShape triangle(100, 100);
+    triangle.SetPoints({At(0, 0), At(4, 0), At(4, 4)});
+    TestShape empty;
+    Group holdsTriangle(false);
+    holdsTriangle.InsertObject(&triangle);
+    const Vertex three[3] = {At(0, 0), At(1, 0), At(1, 1)};
+    const struct Case {
+        const char* how;
+        std::function<void(Group&)> replace;
+    } cases[] = {
+        {"SetVertices", [&three](Group& g) { g.SetVertices(3, three); }},
+        {"VaSetVertices", [](Group& g) { g.VaSetVertices(1, 255, 255, 255, 255, 1.0, 2.0, 3.0); }},
+        {"CopyGeometry", [&triangle](Group& g) { g.CopyGeometry(&triangle); }},
+        {"CopyGeometry of nothing", [&empty](Group& g) { g.CopyGeometry(&empty); }},
+        {"CopyVertices", [&triangle](Group& g) { g.CopyVertices(&triangle); }},
+        {"CopyProperties", [&triangle](Group& g) { g.CopyProperties(&triangle, false); }},
+        {"child by child", [&holdsTriangle](Group& g) {
+             Group outer(false);
+             outer.InsertObject(&g);
+             outer.CopyGeometry(&holdsTriangle);  // pairs g with the triangle
+             outer.DeleteObject(&g);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        Group g(false);
+        c.replace(g);
+        EXPECT_EQ(g.VertexCount(), 8);
+        auto child = Span(10, 20, 30, 50);
+        g.InsertObject(child.get());
+        EXPECT_EQ(g.VertexCount(), 8);
+        Box b = ExtentsOf(g);
+        EXPECT_FLOAT_EQ(b.maxX - b.minX, 20);
+        EXPECT_FLOAT_EQ(b.maxY - b.minY, 30);
+        g.DeleteObject(child.get());
+    }
+    holdsTriangle.DeleteObject(&triangle);
+}
+
+TEST(GroupTest, CopiesFromAGroupThatHoldsTheTargetReadTheSourceFirst)
+{
+    Group outer(false), inner(false);
+    auto leaf = Span(10, 20, 30, 50);
+    inner.InsertObject(leaf.get());
+    outer.InsertObject(&inner);
+    std::vector<Vertex> innerCorners(inner.Vertices(), inner.Vertices() + 8);
+
+    inner.CopyProperties(&outer, false);  // pairs the leaf with inner itself
+
+    ASSERT_EQ(inner.VertexCount(), 8);
+    ASSERT_EQ(leaf->VertexCount(), 8);
+    for (int i = 0; i < 8; ++i)
+        ExpectAt(leaf->Vertices()[i], innerCorners[i].x, innerCorners[i].y, innerCorners[i].z);
+    inner.DeleteObject(leaf.get());
+    outer.DeleteObject(&inner);
+}

@@ -142,3 +142,32 @@ TEST(ObjectListTest, DeletingAListLeavesItsObjectsAlive)
     }
     EXPECT_STREQ(shape.InstanceName(), "kept");
 }
+
+TEST(ObjectListTest, NullObjectsAndCyclesAreRefused)
+{
+    DisplayObject* none = nullptr;
+    ObjectList list;
+    Group group(false), outer(false);
+    outer.InsertObject(&group);
+    for (ObjectList* target : {&list, static_cast<ObjectList*>(&group)}) {
+        target->Append(none);
+        target->Prepend(none);
+        target->InsertAt(none, 0);
+        EXPECT_EQ(target->Count(), 0);
+    }
+    group.Append(&group);
+    group.Prepend(&outer);
+    group.InsertAt(&group, 0);
+    group.InsertObject(none);
+    group.PushObject(none);
+    group.AppendObject(none);
+    group.InsertObject(none, 0);
+    EXPECT_EQ(group.Count(), 0);
+    group.Calculate(0);
+
+    TestShape shape;
+    group.Append(&shape);
+    EXPECT_EQ(Objects(group), (std::vector<DisplayObject*>{&shape}));
+    group.DeleteObject(&shape);
+    outer.DeleteObject(&group);
+}

@@ -577,3 +577,40 @@ TEST_F(MoveToTexturePaletteTest, NoSlotToGrowIntoIsReported)
               "unnecessary textures from the palette.\n");
     EXPECT_EQ(object->TextureIndex(), 1);
 }
+
+TEST_F(MoveToTexturePaletteTest, EveryNegativeIndexMeansNone)
+{
+    TexturePalette target(10);
+    source.Palette()->Load(0, "slot0.fake");
+    for (int index : {-2, -50, SHRT_MIN}) {
+        TestShape* object = SourceObject(index);
+        object->MoveToTexturePalette(&target);
+        EXPECT_EQ(object->TextureIndex(), index);
+    }
+    EXPECT_EQ(target.FirstFreeSlot(), 0);
+}
+
+TEST_F(MoveToTexturePaletteTest, ObjectsKeepImagesThatCameWithoutAFile)
+{
+    Image* first = LoadedImage(2, 2, 31);
+    Image* second = LoadedImage(4, 4, 32);
+    source.Palette()->SetImage(0, first);
+    source.Palette()->SetImage(1, second);
+
+    TexturePalette sharing(10);
+    first->AddRef();
+    second->AddRef();
+    sharing.SetImage(0, first);
+    sharing.SetImage(1, second);
+    TestShape* onSecond = SourceObject(1);
+    onSecond->MoveToTexturePalette(&sharing);
+    EXPECT_EQ(onSecond->TextureIndex(), 1);
+
+    TexturePalette empty(10);
+    testing::internal::CaptureStderr();
+    TestShape* moved = SourceObject(1);
+    moved->MoveToTexturePalette(&empty);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(empty.GetImage(moved->TextureIndex()), second);
+    EXPECT_EQ(second->ReferenceCount(), 3);
+}

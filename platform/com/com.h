@@ -5,6 +5,7 @@
 // server uses, activation, the registry and the server helpers.
 
 #include "com/activation.h"
+#include "com/bitmap_resource.h"
 #include "com/bstr.h"
 #include "com/class_factory.h"
 #include "com/connection_point_impl.h"
@@ -21,11 +22,13 @@
 #include "com/ptr.h"
 #include "com/registration.h"
 #include "com/registry.h"
+#include "com/resource.h"
 #include "com/server_module.h"
 #include "com/stream.h"
 #include "com/type_library.h"
 #include "com/types.h"
 #include "com/unknown.h"
 #include "com/variant.h"
+#include "com/version_info.h"
 
 #endif

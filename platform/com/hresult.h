@@ -76,6 +76,17 @@ constexpr HRESULT CONNECT_E_NOCONNECTION = com::FailureCode(0x80040200u);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = com::FailureCode(0x80040201u);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = com::FailureCode(0x80040202u);
 
+// System error numbers as result codes, for what goes wrong with files.
+constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
+constexpr uint32_t ERROR_INVALID_DATA = 13;
+constexpr uint32_t ERROR_BAD_EXE_FORMAT = 193;
+constexpr uint32_t ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
+constexpr uint32_t ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error)
+{
+    return error == 0 ? S_OK : com::FailureCode(0x80070000u | (error & 0xFFFFu));
+}
+
 constexpr HRESULT CO_E_CLASSSTRING = com::FailureCode(0x800401F3u);
 constexpr HRESULT CO_E_DLLNOTFOUND = com::FailureCode(0x800401F8u);
 constexpr HRESULT CO_E_ERRORINDLL = com::FailureCode(0x800401F9u);

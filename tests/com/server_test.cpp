@@ -540,4 +540,26 @@ TEST_F(GaugeServerTest, RegistrationToolChecksItsArguments)
     EXPECT_EQ(registered, GaugePath()) << "registered with its absolute path";
 }
 
+using RegistrationToolTest = ComTest;
+
+// Registering needs the version information's "OLESelfRegister"; the server
+// without it is not asked to register.
+TEST_F(RegistrationToolTest, OnlyLibrariesThatSayTheyRegisterThemselvesAreRegistered)
+{
+    ToolResult refused = RunProgram({KVR_REGSVR_PATH, KVR_TEST_GAUGE_UNVERSIONED_PATH});
+    EXPECT_EQ(refused.exitStatus, 1);
+    EXPECT_NE(refused.output.find("not a self-registering server"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("no version information"), std::string::npos) << refused.output;
+    EXPECT_EQ(refused.output.find("DllRegisterServer"), std::string::npos) << refused.output;
+    EXPECT_FALSE(Exists(ClassKey(kTestGaugeClsid)));
+
+    ToolResult registered = RunProgram({KVR_REGSVR_PATH, KVR_TEST_GAUGE_PATH});
+    EXPECT_EQ(registered.exitStatus, 0) << registered.output;
+    EXPECT_TRUE(Exists(ClassKey(kTestGaugeClsid)));
+    // Unregistering asks for nothing.
+    ToolResult unregistered = RunProgram({KVR_REGSVR_PATH, "-u", KVR_TEST_GAUGE_UNVERSIONED_PATH});
+    EXPECT_EQ(unregistered.exitStatus, 0) << unregistered.output;
+    EXPECT_FALSE(Exists(ClassKey(kTestGaugeClsid)));
+}
+
 } // namespace

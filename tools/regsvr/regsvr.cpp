@@ -1,7 +1,9 @@
 // kvr-regsvr [-u] <library>
 //
 // Loads the server library (by the absolute path made from the argument) and
-// calls its DllRegisterServer, or with -u its DllUnregisterServer. Prints
+// calls its DllRegisterServer, or with -u its DllUnregisterServer. Before it
+// registers a library it checks, as registration tools do, that the
+// library's version information has the entry "OLESelfRegister". Prints
 // the result; exits 0 on success, 1 on failure, 2 on a usage error. What the
 // library reports through the runtime's error reporter goes to standard
 // error: the tool never waits on a dialog.
@@ -9,6 +11,7 @@
 #include "com/hresult.h"
 #include "com/library_loader.h"
 #include "com/server_module.h"
+#include "com/version_info.h"
 
 #include <climits>
 #include <cstdio>
@@ -41,6 +44,27 @@ std::string AbsolutePath(const std::string& path)
     return std::string(directory) + "/" + path;
 }
 
+// Whether the library says in its version information that it registers
+// itself; says why not when it does not.
+bool RegistersItself(const std::string& path)
+{
+    com::VersionInfo version;
+    HRESULT hr = com::GetFileVersionInfo(path, &version);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "kvr-regsvr: %s is not a self-registering server: it has no version information (%s)\n",
+                     path.c_str(), com::DescribeHresult(hr).c_str());
+        return false;
+    }
+    if (!version.Find("OLESelfRegister")) {
+        std::fprintf(stderr,
+                     "kvr-regsvr: %s is not a self-registering server: its version information has no "
+                     "OLESelfRegister entry\n",
+                     path.c_str());
+        return false;
+    }
+    return true;
+}
+
 int Run(const std::string& library, bool registering)
 {
     const char* exportName = registering ? "DllRegisterServer" : "DllUnregisterServer";
@@ -52,6 +76,10 @@ int Run(const std::string& library, bool registering)
     void* handle = nullptr;
     if (FAILED(com::OpenServerLibrary(path, &handle)))
         return kFailed;
+    if (registering && !RegistersItself(path)) {
+        dlclose(handle);
+        return kFailed;
+    }
     auto function = com::FindServerExport<com::DllRegisterServerFunction>(handle, exportName);
     if (!function) {
         std::fprintf(stderr, "kvr-regsvr: %s is not a self-registering server: it has no %s\n", path.c_str(),

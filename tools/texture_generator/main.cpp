@@ -1,6 +1,7 @@
 // Draws the ADI design's two textures and writes them as C++ source
-// (qro_textures.h, qro_textures.cpp) with PNG previews, into the directory
-// given as the only argument.
+// (qro_textures.h, qro_textures.cpp), and the control's toolbox picture as
+// the source of its bitmap resource (demo_toolbox_bitmap.cpp), each with a
+// PNG preview, into the directory given as the only argument.
 
 #include <cstdio>
 #include <exception>
@@ -13,6 +14,8 @@
 #include "pitch_tape.h"
 #include "png_preview.h"
 #include "texture_source.h"
+#include "toolbox_art.h"
+#include "toolbox_bitmap.h"
 
 namespace {
 
@@ -22,6 +25,14 @@ EmbeddedTexture Render(const std::string& directory, const std::string& name, co
     const std::vector<uint8_t> pixels = canvas.Bytes(components);
     WritePngPreview(directory + "/" + name + ".png", canvas.Width(), canvas.Height(), components, pixels);
     return EmbedTexture(name, description, canvas.Width(), canvas.Height(), components, pixels);
+}
+
+void WriteToolboxBitmap(const std::string& directory)
+{
+    const std::vector<uint8_t> indices = PaletteIndices(DrawToolboxPicture(), kToolboxSamples);
+    WritePngPreview(directory + "/demo_toolbox_bitmap.png", kToolboxWidth, kToolboxHeight, 3, PaletteRgb(indices));
+    WriteToolboxBitmapSource(directory + "/demo_toolbox_bitmap.cpp", kToolboxWidth, kToolboxHeight,
+                             DeviceIndependentBitmap(kToolboxWidth, kToolboxHeight, indices));
 }
 
 }  // namespace
@@ -41,6 +52,7 @@ int main(int argc, char** argv)
         };
         WriteTextureHeader(directory + "/qro_textures.h", textures);
         WriteTextureSource(directory + "/qro_textures.cpp", "qro_textures.h", textures);
+        WriteToolboxBitmap(directory);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "qro_texture_generator: %s\n", error.what());
         return 1;

@@ -3,6 +3,13 @@
 #include "error_reporter.h"
 
 #include "com/server_module.h"
+#include "com/version_info.h"
+
+namespace {
+
+KVR_VERSION_RESOURCE(kVersionResource, "string OLESelfRegister\n");
+
+} // namespace
 
 KVR_COM_EXPORT HRESULT DllRegisterServer()
 {

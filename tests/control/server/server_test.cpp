@@ -1,6 +1,10 @@
 #include "com_test_support.h"
 #include "demo_ids.h"
 
+#include "com/bitmap_resource.h"
+#include "com/version_info.h"
+
+#include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdlib>
@@ -166,6 +170,56 @@ TEST_F(DemoServerTest, ARegistryThatCannotBeWrittenFailsAtTheTypeLibrary)
     ASSERT_TRUE(server.Valid()) << dlerror();
     EXPECT_EQ(server.registerServer(), static_cast<HRESULT>(0x80040200));
     EXPECT_EQ(ReadRegistryFile(), before);
+}
+
+// As a container's toolbox finds it: through the registered reference.
+TEST_F(DemoServerTest, TheToolboxBitmapIsAResourceOfTheLibrary)
+{
+    ToolResult registered = RunProgram({KVR_REGSVR_PATH, KVR_DEMO_PATH});
+    ASSERT_EQ(registered.exitStatus, 0) << registered.output;
+    const std::string reference = Value(ClassKey(CLSID_demo) + "\\ToolboxBitmap32");
+    com::Bitmap bitmap;
+    ASSERT_EQ(com::LoadBitmapResource(reference, &bitmap), S_OK) << Messages();
+    EXPECT_EQ(bitmap.width, 16);
+    EXPECT_EQ(bitmap.height, 15);
+    EXPECT_EQ(bitmap.bitsPerPixel, 4);
+    EXPECT_EQ(bitmap.palette.size(), 16u);
+    std::vector<com::BitmapColour> colours;
+    for (int y = 0; y < bitmap.height; ++y)
+        for (int x = 0; x < bitmap.width; ++x)
+            if (std::find(colours.begin(), colours.end(), bitmap.At(x, y)) == colours.end())
+                colours.push_back(bitmap.At(x, y));
+    EXPECT_GE(colours.size(), 4u) << "the picture is blank";
+    EXPECT_FALSE(bitmap.At(0, 0) == bitmap.At(8, 7)) << "nothing drawn in the middle";
+    EXPECT_FALSE(Loaded()) << "read as data, not loaded";
+}
+
+TEST_F(DemoServerTest, TheVersionInformationSaysTheLibraryRegistersItself)
+{
+    com::VersionInfo version;
+    ASSERT_EQ(com::GetFileVersionInfo(DemoPath(), &version), S_OK) << Messages();
+    const WORD expectedVersion[4] = {1, 0, 0, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(version.fileVersion[i], expectedVersion[i]);
+        EXPECT_EQ(version.productVersion[i], expectedVersion[i]);
+    }
+    ASSERT_EQ(version.translations.size(), 1u);
+    EXPECT_EQ(version.translations[0].language, 0x0409);
+    EXPECT_EQ(version.translations[0].codePage, 1200);
+    const std::pair<const char*, const char*> strings[] = {
+        {"FileDescription", "demo ActiveX Control Module"},
+        {"ProductName", "demo ActiveX Control Module"},
+        {"FileVersion", "1, 0, 0, 1"},
+        {"ProductVersion", "1, 0, 0, 1"},
+        {"InternalName", "demo"},
+        {"OriginalFilename", "demo.OCX"},
+        {"OLESelfRegister", ""},
+    };
+    for (const auto& [name, value] : strings) {
+        const std::string* found = version.Find(name);
+        ASSERT_NE(found, nullptr) << name;
+        EXPECT_EQ(*found, value) << name;
+    }
 }
 
 TEST_F(DemoServerTest, RegistrationFailuresReportNothingButTheirCode)

@@ -42,8 +42,15 @@ void ComponentBase::SetRotationAngleVector(int i, float angle, float x, float y,
 
 void ComponentBase::PostCreate() {}
 void ComponentBase::CreateObjects() {}
-void ComponentBase::SetResource(const char*, const char*) {}
-void ComponentBase::WriteResources(FILE*) {}
+void ComponentBase::SetResource(const char* key, const char* value)
+{
+    Group::SetResource(key, value);
+}
+
+void ComponentBase::WriteResources(FILE* f)
+{
+    Group::WriteResources(f);
+}
 
 void ComponentBase::Translate(float dx, float dy, float dz)
 {

@@ -68,11 +68,6 @@ void DisplayFrame::SetUserValue(int value)
     userValue = value;
 }
 
-void DisplayFrame::WriteResources(FILE*) {}
-void DisplayFrame::SaveResources(const char*) {}
-void DisplayFrame::LoadResources(const char*) {}
-void DisplayFrame::SetResource(const char*, const char*) {}
-void DisplayFrame::ParseResourceLine(char*, Group*) {}
 void DisplayFrame::FrameNotify() {}
 
 void DisplayFrame::InsertObject(DisplayObject* obj)

@@ -455,11 +455,9 @@ int DisplayObject::AlphaMode() const { return alphaMode; }
 void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
 uint8_t DisplayObject::Pickable() const { return visible; }
 
-// ---- Operations that the attribute text, the dump and source emission
-// give a meaning; the base has none.
+// ---- Operations that the dump and source emission give a meaning; the
+// base has none.
 
 void DisplayObject::WriteDescription(FILE*) {}
 void DisplayObject::WriteInitCode(FILE*, bool) {}
 void DisplayObject::WriteDeclaration(FILE*) {}
-void DisplayObject::SetResource(const char*, const char*) {}
-void DisplayObject::WriteResources(FILE*) {}

@@ -1,0 +1,175 @@
+#include "attribute_text.h"
+
+#include <cerrno>
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsObjectEnd(char c)
+{
+    return c == ' ' || c == '\t' || c == '.';
+}
+
+// Turns every carriage return that stands before a line feed into part of it.
+void DropCarriageReturns(char* line)
+{
+    char* to = line;
+    for (const char* from = line; *from; ++from)
+        if (!(from[0] == '\r' && from[1] == '\n'))
+            *to++ = *from;
+    *to = '\0';
+}
+
+// Ends the token that starts at start at the first character for which isEnd
+// holds (consuming it) or at the end of the text; answers where the next
+// token may start.
+template <typename IsEnd>
+char* CutToken(char* start, IsEnd isEnd)
+{
+    char* p = start;
+    while (*p && !isEnd(*p))
+        ++p;
+    if (*p)
+        *p++ = '\0';
+    return p;
+}
+
+bool Fits(const char* token, int limit)
+{
+    return std::strlen(token) <= static_cast<size_t>(limit);
+}
+
+enum class Number { None, OutOfRange, Read };
+
+Number ToInt(const char*& text, int32_t& out)
+{
+    char* stop = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &stop, 10);
+    if (stop == text)
+        return Number::None;
+    text = stop;
+    if (errno == ERANGE || value < INT32_MIN || value > INT32_MAX)
+        return Number::OutOfRange;
+    out = static_cast<int32_t>(value);
+    return Number::Read;
+}
+
+Number ToReal(const char*& text, float& out)
+{
+    char* stop = nullptr;
+    const double value = std::strtod(text, &stop);
+    if (stop == text)
+        return Number::None;
+    text = stop;
+    if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
+        return Number::OutOfRange;
+    out = static_cast<float>(value);
+    return Number::Read;
+}
+
+} // namespace
+
+bool SplitResourceLine(char* line, ResourceLine* parts)
+{
+    if (!line)
+        return false;
+    DropCarriageReturns(line);
+
+    char* p = line;
+    while (IsObjectEnd(*p))
+        ++p;
+    if (!*p)
+        return false;
+    char* object = p;
+    p = CutToken(p, IsObjectEnd);
+
+    while (*p == ':')
+        ++p;
+    if (!*p)
+        return false;
+    char* key = p;
+    p = CutToken(p, [](char c) { return c == ':'; });
+
+    while (*p == '\n')
+        ++p;
+    if (!*p)
+        return false;
+    char* value = p;
+    CutToken(p, [](char c) { return c == '\n'; });
+    while (*value == ' ' || *value == '\t')
+        ++value;
+
+    if (!Fits(object, kMaxResourceObjectName) || !Fits(key, kMaxResourceKey) || !Fits(value, kMaxResourceValue))
+        return false;
+    parts->object = object;
+    parts->key = key;
+    parts->value = value;
+    return true;
+}
+
+bool ResourceLineReader::Next(char (&line)[kMaxResourceLine + 1])
+{
+    for (;;) {
+        int length = 0;
+        bool tooLong = false;
+        int c;
+        while ((c = std::getc(file)) != EOF && c != '\n') {
+            if (length < kMaxResourceLine)
+                line[length++] = static_cast<char>(c);
+            else
+                tooLong = true;
+        }
+        if (c == EOF && length == 0)
+            return false;
+        if (c == '\n' && length > 0 && line[length - 1] == '\r')
+            --length;
+        line[length] = '\0';
+        // The line and its line feed must fit in kMaxResourceLine characters.
+        if (!tooLong && length < kMaxResourceLine)
+            return true;
+        if (c == EOF)
+            return false;
+    }
+}
+
+template <typename T, typename Convert>
+bool ValueScanner::Read(T& out, Convert convert)
+{
+    if (stopped)
+        return false;
+    T value{};
+    const Number result = convert(next, value);
+    if (result != Number::Read) {
+        stopped = true;
+        broken = result == Number::OutOfRange;
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+bool ValueScanner::Int(int32_t& out)
+{
+    return Read(out, ToInt);
+}
+
+bool ValueScanner::Real(float& out)
+{
+    return Read(out, ToReal);
+}
+
+bool LeadingInt(const char* value, int32_t& out)
+{
+    out = 0;
+    return ToInt(value, out) != Number::OutOfRange;
+}
+
+bool LeadingReal(const char* value, float& out)
+{
+    out = 0.0f;
+    return ToReal(value, out) != Number::OutOfRange;
+}

@@ -1,0 +1,74 @@
+#ifndef KVR_ATTRIBUTE_TEXT_H
+#define KVR_ATTRIBUTE_TEXT_H
+
+#include <cstdint>
+#include <cstdio>
+
+// The line syntax of the attribute text: "object.key: value", one attribute
+// of one object per line. Files come from outside, so every limit below makes
+// a line that breaks it ignored whole.
+
+// Characters of a line, its line feed included (a carriage return before
+// the line feed belongs to the line end and is not counted).
+constexpr int kMaxResourceLine = 255;
+constexpr int kMaxResourceObjectName = 63;
+constexpr int kMaxResourceKey = 63;
+constexpr int kMaxResourceValue = 127;
+// Most entries that a count line may give an object's arrays.
+constexpr int kMaxResourceArrayCount = 65536;
+
+struct ResourceLine {
+    const char* object = nullptr;
+    const char* key = nullptr;
+    const char* value = nullptr;
+};
+
+// Cuts line in place into its object name, key and value. Answers false for
+// a line to ignore: a part missing, or one longer than its limit.
+bool SplitResourceLine(char* line, ResourceLine* parts);
+
+// Reads the lines of an attribute file, passing over every line that is
+// longer than kMaxResourceLine.
+class ResourceLineReader {
+public:
+    explicit ResourceLineReader(FILE* file) : file(file) {}
+
+    // The next line that fits, without its line end, in line; false at the
+    // end of the file.
+    bool Next(char (&line)[kMaxResourceLine + 1]);
+
+private:
+    FILE* file;
+};
+
+// Reads the numbers of a value in order, separated by white space: each
+// read that finds no number fails, and so does every read after it. A
+// number that is out of range (an integer beyond 32 bits, a real that is not
+// a finite float) fails too and marks the value broken: the caller ignores
+// the line.
+class ValueScanner {
+public:
+    explicit ValueScanner(const char* value) : next(value) {}
+
+    // On success stores the number in out; otherwise out keeps its value.
+    bool Int(int32_t& out);
+    bool Real(float& out);
+    bool Broken() const { return broken; }
+
+private:
+    template <typename T, typename Convert>
+    bool Read(T& out, Convert convert);
+
+    const char* next;
+    bool stopped = false;
+    bool broken = false;
+};
+
+// The integer at the start of value, 0 when there is none; false when it is
+// out of range.
+bool LeadingInt(const char* value, int32_t& out);
+// The real at the start of value, 0 when there is none; false when it is not
+// a finite float.
+bool LeadingReal(const char* value, float& out);
+
+#endif

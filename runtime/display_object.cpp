@@ -455,9 +455,7 @@ int DisplayObject::AlphaMode() const { return alphaMode; }
 void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
 uint8_t DisplayObject::Pickable() const { return visible; }
 
-// ---- Operations that the dump and source emission give a meaning; the
-// base has none.
+// ---- Operations that source emission gives a meaning; the base has none.
 
-void DisplayObject::WriteDescription(FILE*) {}
 void DisplayObject::WriteInitCode(FILE*, bool) {}
 void DisplayObject::WriteDeclaration(FILE*) {}

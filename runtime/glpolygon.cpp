@@ -170,3 +170,11 @@ void GLPolygon::DrawPoints()
         glVertex3f(vertices[i].x, vertices[i].y, vertices[i].z);
     glEnd();
 }
+
+void GLPolygon::WriteDescription(FILE* f)
+{
+    if (!f)
+        return;
+    DisplayObject::WriteDescription(f);
+    std::fputs("}\n", f);
+}

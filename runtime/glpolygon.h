@@ -23,6 +23,8 @@ public:
     void CalculateTexCoords() override;
     // Moves vertex index (1-based) to the absolute position (x, y).
     void MoveVertex(int index, float x, float y) override;
+    // The base block of the dump, closed.
+    void WriteDescription(FILE* f) override;
 
 protected:
     GLPolygon(const GLPolygon& src) = default;

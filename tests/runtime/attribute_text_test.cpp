@@ -450,9 +450,11 @@ TEST(AttributeFile, NumbersIgnoreTheProgramsLocale)
     SmallTree loaded(false);
     const std::string text = SavedText(original.frame);
     Load(loaded.frame, text);
+    const std::string dump = Captured([&](FILE* f) { original.needle.WriteDescription(f); });
     std::setlocale(LC_ALL, "C");
 
     EXPECT_TRUE(Contains(text, "Needle.Location:   10.5000   20.2500    0.0000\n"));
     EXPECT_TRUE(Contains(text, "Needle.BlinkRate: 0.125000\n"));
     EXPECT_EQ(loaded.Summary(), original.Summary());
+    EXPECT_TRUE(Contains(dump, "  LineWidth:    2.5000\n"));
 }

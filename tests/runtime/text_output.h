@@ -87,6 +87,12 @@ inline ::testing::AssertionResult Lacks(const std::string& text, const std::stri
     return ::testing::AssertionFailure() << "\"" << part << "\" is in:\n" << text;
 }
 
+// Contains when holds, else Lacks.
+inline ::testing::AssertionResult HoldsLine(const std::string& text, const std::string& part, bool holds)
+{
+    return holds ? Contains(text, part) : Lacks(text, part);
+}
+
 // Where the expected texts the tests compare with are kept.
 inline std::string TestDataFile(const std::string& name)
 {

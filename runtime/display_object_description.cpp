@@ -1,0 +1,117 @@
+// The description dump: the opening and attribute lines of an object's block.
+#include "display_object.h"
+
+#include "attribute_names.h"
+#include "c_locale_scope.h"
+
+namespace {
+
+void WriteFlag(FILE* f, const char* label, bool on)
+{
+    std::fprintf(f, "  %s %s\n", label, on ? "TRUE" : "FALSE");
+}
+
+void WriteRgba(FILE* f, const char* label, const uint8_t* rgba)
+{
+    std::fprintf(f, "  %s %d %d %d %d\n", label, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
+void WriteName(FILE* f, const char* label, AttributeNames names, int value)
+{
+    if (const char* name = AttributeNameOf(names, value))
+        std::fprintf(f, "  %s: %s\n", label, name);
+}
+
+void WriteTriple(FILE* f, const char* label, float x, float y, float z)
+{
+    std::fprintf(f, "  %s: %9.4f %9.4f %9.4f\n", label, x, y, z);
+}
+
+void WriteColoredPoints(FILE* f, const Vertex* points, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        const Vertex& p = points[i];
+        std::fprintf(f, "  %9.4f %9.4f %9.4f %d %d %d %d\n", p.x, p.y, p.z, p.r, p.g, p.b, p.a);
+    }
+}
+
+void WritePoints(FILE* f, const Vertex* points, int count)
+{
+    for (int i = 0; i < count; ++i)
+        std::fprintf(f, "  %9.4f %9.4f %9.4f\n", points[i].x, points[i].y, points[i].z);
+}
+
+// The drawing attributes that differ from their defaults, in the block's order.
+void WriteDrawingLines(FILE* f, const DisplayObjectFields& o)
+{
+    if (o.lineWidth != 1.0f)
+        std::fprintf(f, "  LineWidth: %9.4f\n", o.lineWidth);
+    if (!o.visible)
+        WriteFlag(f, "Visible:", false);
+    if (o.alphaMode == ALPHA_MODE_OPAQUE || o.alphaMode == ALPHA_MODE_2_LEVEL)
+        WriteName(f, "AlphaMode", kAlphaModeNames, o.alphaMode);
+    if (o.antiAlias)
+        WriteFlag(f, "AntiAlias:", true);
+    if (o.depthTest)
+        WriteFlag(f, "DepthTest:", true);
+    WriteRgba(f, "Color:", o.color);
+    if (o.textureIndex >= 0)
+        std::fprintf(f, "  TextureIndex: %d\n", o.textureIndex);
+    std::fprintf(f, "  TextureRepeat: %s\n", o.textureRepeat ? "TRUE" : "FALSE");
+    WriteName(f, "TextureMap", kTextureMapNames, o.textureMap);
+    if (o.textureMap == TEXTURE_MAP_BLEND)
+        WriteRgba(f, "BlendColor:", o.blendColor);
+    WriteName(f, "TextureMinFilter", kTextureFilterNames, o.textureMinFilter);
+    WriteName(f, "TextureMagFilter", kTextureFilterNames, o.textureMagFilter);
+    if (o.polygonMode != POLY_MODE_OUTLINE)
+        WriteName(f, "PolygonMode", kPolygonModeNames, o.polygonMode);
+    if (o.polygonEnd != POLY_CLOSED)
+        std::fprintf(f, "  PolygonEnd: %s\n", o.polygonEnd == POLY_OPEN ? "POLY_OPEN" : "POLY_CLOSED");
+    if (o.polygonOffset != 0)
+        std::fprintf(f, "  PolygonOffset: %d\n", o.polygonOffset);
+    if (o.shading != FLAT)
+        std::fprintf(f, "  Shading: GOURAUD\n");
+    if (o.protectionMode == PRIVATE || o.protectionMode == PROTECTED)
+        std::fprintf(f, "  ProtectionMode: %s\n", o.protectionMode == PRIVATE ? "PRIVATE" : "PROTECTED");
+    if (o.lineStippleMultiplier != 1)
+        std::fprintf(f, "  LineStippleMultiplier: %d\n", o.lineStippleMultiplier);
+    if (o.lineStipplePattern != 0xFFFF)
+        std::fprintf(f, "  LineStipplePattern: %d\n", o.lineStipplePattern);
+    if (o.blinking)
+        WriteFlag(f, "Blink:", true);
+    if (o.blinkRate != 2.0f)
+        std::fprintf(f, "  BlinkRate: %f\n", o.blinkRate);
+}
+
+void WriteArrays(FILE* f, const DisplayObjectFields& o)
+{
+    std::fprintf(f, "  Vertices: %d\n", o.vertexCount);
+    WriteColoredPoints(f, o.vertices, o.vertexCount);
+    std::fprintf(f, "  TexturePoints:\n");
+    WriteColoredPoints(f, o.texturePoints, 4);
+    if (o.texCoords) {
+        std::fprintf(f, "  TextureCoords: %d\n", o.texCoordCount);
+        WritePoints(f, o.texCoords, o.texCoordCount);
+    }
+    if (o.normals) {
+        std::fprintf(f, "  Normals: %d\n", o.vertexCount);
+        WritePoints(f, o.normals, o.vertexCount);
+    }
+}
+
+} // namespace
+
+void DisplayObject::WriteDescription(FILE* f)
+{
+    if (!f)
+        return;
+    CLocaleScope cLocale;
+    std::fprintf(f, "ObjectClass: %s\n{\n", ClassName());
+    std::fprintf(f, "  Name: %s\n", name);
+    WriteTriple(f, "Location", location.x, location.y, location.z);
+    WriteTriple(f, "Rotation", rotation[0], rotation[1], rotation[2]);
+    WriteTriple(f, "RotationOrigin", rotationOrigin.x, rotationOrigin.y, rotationOrigin.z);
+    WriteTriple(f, "Scale", scale[0], scale[1], scale[2]);
+    WriteDrawingLines(f, *this);
+    WriteArrays(f, *this);
+}

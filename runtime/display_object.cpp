@@ -454,8 +454,3 @@ void DisplayObject::SetBlinkRate(float rate) { blinkRate = rate; }
 int DisplayObject::AlphaMode() const { return alphaMode; }
 void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
 uint8_t DisplayObject::Pickable() const { return visible; }
-
-// ---- Operations that source emission gives a meaning; the base has none.
-
-void DisplayObject::WriteInitCode(FILE*, bool) {}
-void DisplayObject::WriteDeclaration(FILE*) {}

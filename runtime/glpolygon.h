@@ -25,6 +25,10 @@ public:
     void MoveVertex(int index, float x, float y) override;
     // The base block of the dump, closed.
     void WriteDescription(FILE* f) override;
+    void WriteInitCode(FILE* f, bool comment) override;
+
+    // Emits the polygon's creation: new, its arrays, then its attribute call.
+    virtual void WritePolygonInitCode(FILE* f, bool comment);
 
 protected:
     GLPolygon(const GLPolygon& src) = default;

@@ -24,6 +24,8 @@ int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
     for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
         char second = escapeFor(*p);
         if (second) {
+            if (written + 2 > max - 1)
+                break;
             put('\\');
             put(second);
         } else {
@@ -55,6 +57,7 @@ int EscapeCString(char* out, const char* in, int max)
         switch (c) {
         case '"': return '"';
         case '\n': return 'n';
+        case '\r': return 'r';
         case '\\': return '\\';
         default: return 0;
         }

@@ -11,7 +11,9 @@
 // \t and \s; writes at most max - 1 characters and a terminator. Answers the
 // number of characters written before the terminator.
 int EscapeResourceString(char* out, const char* in, int max);
-// The same with the escapes of a quoted source string: \", \n and \\.
+// The same with the escapes of a quoted source string: \", \n, \r and \\.
+// A pair that does not fit whole is left out, so that the result never ends
+// in half an escape.
 int EscapeCString(char* out, const char* in, int max);
 // Turns every slash among the first n characters of s into a backslash.
 void ToBackslashes(char* s, int n);

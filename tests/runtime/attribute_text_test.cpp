@@ -451,10 +451,12 @@ TEST(AttributeFile, NumbersIgnoreTheProgramsLocale)
     const std::string text = SavedText(original.frame);
     Load(loaded.frame, text);
     const std::string dump = Captured([&](FILE* f) { original.needle.WriteDescription(f); });
+    const std::string code = Captured([&](FILE* f) { original.needle.WriteInitCode(f, false); });
     std::setlocale(LC_ALL, "C");
 
     EXPECT_TRUE(Contains(text, "Needle.Location:   10.5000   20.2500    0.0000\n"));
     EXPECT_TRUE(Contains(text, "Needle.BlinkRate: 0.125000\n"));
     EXPECT_EQ(loaded.Summary(), original.Summary());
     EXPECT_TRUE(Contains(dump, "  LineWidth:    2.5000\n"));
+    EXPECT_TRUE(Contains(code, "10.5000f,20.2500f,0.0000f"));
 }

@@ -1,0 +1,290 @@
+#include "glpolygon.h"
+#include "source_emission.h"
+#include "text_output.h"
+#include "utilities.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string InitCode(GLPolygon& polygon, bool comment = false)
+{
+    return Captured([&](FILE* f) { polygon.WriteInitCode(f, comment); });
+}
+
+std::string AttributeCall(DisplayObject& object)
+{
+    return Captured([&](FILE* f) { object.DisplayObject::WriteInitCode(f, false); });
+}
+
+// The polygons of a small design, each with attributes away from their
+// defaults; the values have at most four decimals (three for the line width
+// and the blink rate), as emitted source keeps them.
+struct SmallDesign {
+    SmallDesign()
+    {
+        ball.VaSetVertices(4, 92, 92, 92, 255, 109.4374, 109.9372, 0.0, 92, 92, 92, 255, -109.6366, 109.7337, 0.0,
+                           92, 92, 92, 255, -109.4374, -109.937, 0.0, 10, 20, 30, 40, 109.6367, -109.7336, 0.0);
+        ball.VaSetTexCoords(4, 0.0036, 0.0324, 0.0, 0.9964, 0.0324, 0.0, 0.9964, 0.4676, 0.0, 0.0036, 0.4676, 0.0);
+        ball.Set(KVR_INSTANCE_NAME, "Ball", KVR_LOCATION, 164.4012, 189.1782, 0.0, KVR_ROTATION_POINT, -1.2221,
+                 -5.8707, 0.0, KVR_TEXTURE_INDEX, 0, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_REPLACE, KVR_POLYGON_MODE,
+                 POLY_MODE_FILLED, KVR_COLOR, 70, 70, 70, 255, KVR_ALPHAMODE, ALPHA_MODE_2_LEVEL, 0);
+
+        pointer.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 128, 12.5, 0.0, -1.0, 0, 0, 255, 0, 0.0,
+                              -7.25, 1.0);
+        pointer.VaSetNormals(3, 0.0, 0.0, 1.0, 0.0, 0.6, 0.8, 1.0, 0.0, 0.0);
+        pointer.Set(KVR_INSTANCE_NAME, "Pointer", KVR_LOCATION, -3.5, 0.25, 2.0, KVR_TEXTURE_INDEX, 1,
+                    KVR_TEXTURE_REPEAT, FALSE, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_BLEND, KVR_TEXTURE_BLEND_COLOR, 1, 2,
+                    3, 4, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_TEXTURE_MAG_FILTER,
+                    TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE, POLY_MODE_FILL_AND_OUTLINE, KVR_POLYGON_END, POLY_OPEN,
+                    KVR_POLYGON_OFFSET, 2, KVR_COLOR, 1, 2, 3, 4, KVR_LINE_WIDTH, 1.5, KVR_LINE_STIPPLE_PATTERN,
+                    0x0F0F, KVR_LINE_STIPPLE_MULTIPLIER, 4, KVR_VISIBILITY, 0, KVR_ALPHAMODE, ALPHA_MODE_UNDEFINED,
+                    KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD, KVR_BLINKING, 1, KVR_BLINK_RATE, 0.75, 0);
+
+        dot.VaSetVertices(1, 1, 2, 3, 4, 5.0, 6.0, 7.0);
+        dot.Set(KVR_INSTANCE_NAME, "Dot", KVR_LOCATION, 0.0, 0.0, 0.0, KVR_POLYGON_MODE, POLY_MODE_POINTS,
+                KVR_ALPHAMODE, ALPHA_MODE_OPAQUE, 0);
+
+        empty.Set(KVR_INSTANCE_NAME, "Empty", KVR_LOCATION, 1.0, 2.0, 3.0, 0);
+    }
+
+    GLPolygon ball, pointer, dot, empty;
+    GLPolygon* polygons[4] = {&ball, &pointer, &dot, &empty};
+};
+
+std::string Quoted(const std::string& text)
+{
+    return "'" + text + "'";
+}
+
+} // namespace
+
+TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
+{
+    SmallDesign design;
+    EXPECT_EQ(InitCode(design.ball, true),
+              "    // Initialization code for GLPolygon Ball\n"
+              "    Ball = new GLPolygon();\n"
+              "    Ball->VaSetVertices(4,\n"
+              "         92, 92, 92,255,  109.4374f,  109.9372f,    0.0000f,\n"
+              "         92, 92, 92,255, -109.6366f,  109.7337f,    0.0000f,\n"
+              "         92, 92, 92,255, -109.4374f, -109.9370f,    0.0000f,\n"
+              "         10, 20, 30, 40,  109.6367f, -109.7336f,    0.0000f);\n"
+              "\n"
+              "    Ball->VaSetTexCoords(4,\n"
+              "            0.0036f,    0.0324f,    0.0000f,\n"
+              "            0.9964f,    0.0324f,    0.0000f,\n"
+              "            0.9964f,    0.4676f,    0.0000f,\n"
+              "            0.0036f,    0.4676f,    0.0000f);\n"
+              "\n"
+              "    Ball->Set(\n"
+              "        KVR_INSTANCE_NAME,           \"Ball\",\n"
+              "        KVR_LOCATION,                164.4012f,189.1782f,0.0000f,\n"
+              "        KVR_ROTATION_POINT,          -1.2221f,-5.8707f,0.0000f,\n"
+              "        KVR_TEXTURE_INDEX,           0,\n"
+              "        KVR_TEXTURE_REPEAT,          TRUE,\n"
+              "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_REPLACE,\n"
+              "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_LINEAR,\n"
+              "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_LINEAR,\n"
+              "        KVR_POLYGON_MODE,            POLY_MODE_FILLED,\n"
+              "        KVR_COLOR,                   70,70,70,255,\n"
+              "        KVR_ALPHAMODE,               2,\n"
+              "        NULL);\n"
+              "\n");
+
+    EXPECT_EQ(InitCode(design.pointer),
+              "    Pointer = new GLPolygon();\n"
+              "    Pointer->VaSetVertices(3,\n"
+              "        255,  0,  0,255,    0.0000f,    0.0000f,    0.0000f,\n"
+              "          0,255,  0,128,   12.5000f,    0.0000f,   -1.0000f,\n"
+              "          0,  0,255,  0,    0.0000f,   -7.2500f,    1.0000f);\n"
+              "\n"
+              "    Pointer->VaSetNormals(3,\n"
+              "            0.0000f,    0.0000f,    1.0000f,\n"
+              "            0.0000f,    0.6000f,    0.8000f,\n"
+              "            1.0000f,    0.0000f,    0.0000f);\n"
+              "\n"
+              "    Pointer->Set(\n"
+              "        KVR_INSTANCE_NAME,           \"Pointer\",\n"
+              "        KVR_LOCATION,                -3.5000f,0.2500f,2.0000f,\n"
+              "        KVR_TEXTURE_INDEX,           1,\n"
+              "        KVR_TEXTURE_REPEAT,          FALSE,\n"
+              "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_BLEND,\n"
+              "        KVR_TEXTURE_BLEND_COLOR,     1,2,3,4,\n"
+              "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_NEAREST,\n"
+              "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_NEAREST,\n"
+              "        KVR_POLYGON_MODE,            POLY_MODE_FILL_AND_OUTLINE,\n"
+              "        KVR_POLYGON_END,             POLY_OPEN,\n"
+              "        KVR_POLYGON_OFFSET,              2,\n"
+              "        KVR_COLOR,                   1,2,3,4,\n"
+              "        KVR_LINE_WIDTH,              1.500,\n"
+              "        KVR_LINE_STIPPLE_PATTERN,    3855,\n"
+              "        KVR_LINE_STIPPLE_MULTIPLIER, 4,\n"
+              "        KVR_VISIBILITY,              0,\n"
+              "        KVR_ALPHAMODE,               0,\n"
+              "        KVR_ANTIALIAS,               1,\n"
+              "        KVR_ZBUFFER,                 1,\n"
+              "        KVR_SHADING,                 1,\n"
+              "        KVR_BLINKING,                1,\n"
+              "        KVR_BLINK_RATE,                0.750,\n"
+              "        NULL);\n"
+              "\n");
+
+    EXPECT_EQ(InitCode(design.dot), "    Dot = new GLPolygon();\n"
+                                    "    Dot->VaSetVertices(1,\n"
+                                    "          1,  2,  3,  4,    5.0000f,    6.0000f,    7.0000f);\n"
+                                    "\n"
+                                    "    Dot->Set(\n"
+                                    "        KVR_INSTANCE_NAME,           \"Dot\",\n"
+                                    "        KVR_LOCATION,                0.0000f,0.0000f,0.0000f,\n"
+                                    "        KVR_POLYGON_MODE,            POLY_MODE_POINTS,\n"
+                                    "        KVR_ALPHAMODE,               1,\n"
+                                    "        NULL);\n"
+                                    "\n");
+    EXPECT_EQ(Captured([&](FILE* f) { design.ball.WriteDeclaration(f); }), "    GLPolygon *Ball;\n");
+}
+
+TEST(SourceEmission, APolygonWithoutVerticesIsOnlyCreatedAndSet)
+{
+    SmallDesign design;
+    EXPECT_EQ(InitCode(design.empty), "    Empty = new GLPolygon();\n"
+                                      "    Empty->Set(\n"
+                                      "        KVR_INSTANCE_NAME,           \"Empty\",\n"
+                                      "        KVR_LOCATION,                1.0000f,2.0000f,3.0000f,\n"
+                                      "        NULL);\n"
+                                      "\n");
+}
+
+TEST(SourceEmission, TextureCoordinatesAreEmittedAsTheObjectHoldsThem)
+{
+    GLPolygon polygon;
+    polygon.SetInstanceName("Short");
+    polygon.VaSetVertices(2, 255, 255, 255, 255, 0.0, 0.0, 0.0, 255, 255, 255, 255, 1.0, 0.0, 0.0);
+    polygon.VaSetTexCoords(1, 0.5, 0.25, 0.0);
+    EXPECT_TRUE(Contains(InitCode(polygon), "    Short->VaSetTexCoords(1,\n"
+                                            "            0.5000f,    0.2500f,    0.0000f);\n\n"));
+}
+
+// One change to an object with default attributes, and the argument line
+// the attribute call must hold, or lack.
+struct CallCase {
+    const char* change;
+    std::function<void(GLPolygon&)> apply;
+    const char* line;
+    bool present;
+};
+
+TEST(SourceEmission, AttributeCallHoldsWhatDiffersFromTheDefaults)
+{
+    GLPolygon plain;
+    plain.SetInstanceName("P");
+    EXPECT_EQ(AttributeCall(plain), "    P->Set(\n"
+                                    "        KVR_INSTANCE_NAME,           \"P\",\n"
+                                    "        KVR_LOCATION,                0.0000f,0.0000f,0.0000f,\n"
+                                    "        NULL);\n"
+                                    "\n");
+
+    const std::vector<CallCase> cases = {
+        {"origin 0.00005", [](GLPolygon& p) { p.SetRotationPoint(0.00005f, 0, 0); }, "KVR_ROTATION_POINT", false},
+        {"origin 0.0001", [](GLPolygon& p) { p.SetRotationPoint(0.0001f, 0, 0); }, "KVR_ROTATION_POINT", false},
+        {"origin -0.0002", [](GLPolygon& p) { p.SetRotationPoint(0, -0.0002f, 0); },
+         "        KVR_ROTATION_POINT,          0.0000f,-0.0002f,0.0000f,\n", true},
+        {"untextured", [](GLPolygon& p) { p.SetTextureMap(TEXTURE_MAP_BLEND); p.SetTextureRepeat(0); }, "KVR_TEXTURE",
+         false},
+        {"textured", [](GLPolygon& p) { p.SetTextureIndex(3); },
+         "        KVR_TEXTURE_INDEX,           3,\n"
+         "        KVR_TEXTURE_REPEAT,          TRUE,\n"
+         "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_DECAL,\n"
+         "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_LINEAR,\n"
+         "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_LINEAR,\n",
+         true},
+        {"modulate", [](GLPolygon& p) { p.SetTextureIndex(0); p.SetTextureMap(TEXTURE_MAP_MODULATE); },
+         "KVR_TEXTURE_BLEND_COLOR", false},
+        {"undefined mode", [](GLPolygon& p) { p.SetPolygonMode(POLY_MODE_UNDEFINED); }, "KVR_POLYGON_MODE", false},
+        {"end 7", [](GLPolygon& p) { p.SetPolygonEnd(7); }, "        KVR_POLYGON_END,             POLY_CLOSED,\n",
+         true},
+        {"alpha -1", [](GLPolygon& p) { p.SetAlphaMode(-1); }, "KVR_ALPHAMODE", false},
+        {"alpha 3", [](GLPolygon& p) { p.SetAlphaMode(3); }, "KVR_ALPHAMODE", false},
+        {"alpha 0", [](GLPolygon& p) { p.SetAlphaMode(0); }, "        KVR_ALPHAMODE,               0,\n", true},
+        {"width 1.00001", [](GLPolygon& p) { p.SetLineWidth(1.00001f); },
+         "        KVR_LINE_WIDTH,              1.000,\n", true},
+        {"colour", [](GLPolygon& p) { p.SetColor(0, 0, 0, 254); }, "        KVR_COLOR,                   0,0,0,254,\n",
+         true},
+    };
+    for (const CallCase& c : cases) {
+        GLPolygon polygon;
+        polygon.SetInstanceName("P");
+        c.apply(polygon);
+        const std::string call = AttributeCall(polygon);
+        EXPECT_TRUE(HoldsLine(call, c.line, c.present)) << c.change;
+    }
+}
+
+TEST(SourceEmission, NamesThatAreNoIdentifiersAreReportedAndSkipped)
+{
+    for (const char* good : {"a", "_x1", "R58_ADI_ball", "Zz9"})
+        EXPECT_TRUE(IsSourceName(good)) << good;
+    for (const char* bad : {"", "9lives", "two words", "dash-ed", "dot.ted", "quote\"", "new", "class", "NULL",
+                            "TRUE", "\xC3\xA9t\xC3\xA9"})
+        EXPECT_FALSE(IsSourceName(bad)) << bad;
+    EXPECT_FALSE(IsSourceName(nullptr));
+
+    GLPolygon polygon;
+    polygon.SetInstanceName("bad name\");");
+    polygon.VaSetVertices(1, 255, 255, 255, 255, 0.0, 0.0, 0.0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(InitCode(polygon, true), "");
+    EXPECT_EQ(AttributeCall(polygon), "");
+    EXPECT_EQ(Captured([&](FILE* f) { polygon.WriteDeclaration(f); }), "");
+    const std::string report = "Error: No source for \"bad name\");\": the name is not a C++ identifier\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report + report);
+}
+
+TEST(SourceEmission, EscapedStringsStayWhole)
+{
+    char out[16];
+    EXPECT_EQ(EscapeCString(out, "a\r\nb", sizeof out), 6);
+    EXPECT_STREQ(out, "a\\r\\nb");
+    EXPECT_EQ(EscapeCString(out, "abc\"", 5), 3) << "an escape pair is never cut in half";
+    EXPECT_STREQ(out, "abc");
+}
+
+TEST(SourceEmission, EmittedDesignCompilesAndRecreatesTheObjects)
+{
+    SmallDesign design;
+    std::string source = "#include \"glpolygon.h\"\n\nint main()\n{\n";
+    std::string expected;
+    for (GLPolygon* polygon : design.polygons)
+        source += Captured([&](FILE* f) { polygon->WriteDeclaration(f); });
+    source += "\n";
+    for (GLPolygon* polygon : design.polygons)
+        source += InitCode(*polygon, true);
+    for (GLPolygon* polygon : design.polygons) {
+        source += std::string("    ") + polygon->InstanceName() + "->WriteDescription(stdout);\n";
+        expected += Captured([&](FILE* f) { polygon->WriteDescription(f); });
+    }
+    for (GLPolygon* polygon : design.polygons)
+        source += std::string("    delete ") + polygon->InstanceName() + ";\n";
+    source += "    return 0;\n}\n";
+
+    ScratchDirectory directory;
+    const std::string program = directory.File("design");
+    WriteFile(directory.File("design.cpp"), source);
+    const std::string library = KVR_RUNTIME_LIBRARY;
+    const std::string compile = Quoted(KVR_EMITTED_CXX) + " " + KVR_EMITTED_CXX_FLAGS +
+                                " -std=c++17 -Wall -Wextra -Werror -I" + Quoted(KVR_RUNTIME_INCLUDE_DIR) + " " +
+                                Quoted(directory.File("design.cpp")) + " " + Quoted(library) + " -Wl,-rpath," +
+                                Quoted(library.substr(0, library.rfind('/'))) + " -o " + Quoted(program) + " > " +
+                                Quoted(directory.File("compile.log")) + " 2>&1";
+    ASSERT_EQ(std::system(compile.c_str()), 0) << compile << "\n"
+                                               << ReadFile(directory.File("compile.log")) << "\n"
+                                               << source;
+    const std::string run = Quoted(program) + " > " + Quoted(directory.File("dump.txt"));
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    EXPECT_EQ(ReadFile(directory.File("dump.txt")), expected);
+}

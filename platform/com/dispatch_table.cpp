@@ -175,10 +175,11 @@ HRESULT DispatchMembers::Bind(const DispatchMember& member, const DISPPARAMS& pa
     for (UINT k = 0; k < positional; ++k)
         slots[k] = params.cArgs - 1 - k;
     for (UINT i = 0; i < params.cNamedArgs; ++i) {
+        // A put's value is its last parameter, named DISPID_PROPERTYPUT.
         DISPID named = params.rgdispidNamedArgs[i];
         bool isPutValue = member.kind == MemberKind::PropertyPut && named == DISPID_PROPERTYPUT;
-        size_t parameter = isPutValue ? 0 : static_cast<size_t>(named);
-        if (!isPutValue && (named < 0 || parameter >= count || slots[parameter] != params.cArgs)) {
+        size_t parameter = isPutValue ? count - 1 : static_cast<size_t>(named);
+        if ((!isPutValue && named < 0) || parameter >= count || slots[parameter] != params.cArgs) {
             if (argError)
                 *argError = i;
             return DISP_E_PARAMNOTFOUND;

@@ -7,9 +7,10 @@
 // runs: the member must exist for the requested kind
 // (DISP_E_MEMBERNOTFOUND), the argument count must match
 // (DISP_E_BADPARAMCOUNT), named arguments must name parameters
-// (DISP_E_PARAMNOTFOUND), and each argument is converted to its declared
-// type with VariantChangeType, by-reference arguments read through their
-// pointer (DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW, with the failing
+// (DISP_E_PARAMNOTFOUND; a put's value, named DISPID_PROPERTYPUT, is its
+// last parameter, after any indexes), and each argument is converted to its
+// declared type with VariantChangeType, by-reference arguments read through
+// their pointer (DISP_E_TYPEMISMATCH or DISP_E_OVERFLOW, with the failing
 // argument's position in rgvarg in argError). A parameter declared
 // VT_VARIANT takes any argument (by-reference ones dereferenced); one
 // declared by reference (VT_R8 | VT_BYREF) takes exactly that type, and the

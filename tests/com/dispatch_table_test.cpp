@@ -11,6 +11,8 @@ public:
 
     double roll = 0;
     double pitch = 0;
+    LONG cell = -1;
+    double cellValue = 0;
     bool flag = true;
     int calls = 0;
     VARTYPE lastVariantType = VT_EMPTY;
@@ -65,6 +67,12 @@ const com::DispatchTable<Panel>& Panel::DispatchMap()
          [](Panel&, com::DispatchCall& call) { return call.Raise("the instrument is switched off"); }},
         {"Throw", 24, com::MemberKind::Method, {}, VT_EMPTY,
          [](Panel&, com::DispatchCall&) -> HRESULT { throw std::runtime_error("gyro toppled"); }},
+        {"Cell", 30, com::MemberKind::PropertyPut, {{VT_I4, "index"}, {VT_R8, "value"}}, VT_EMPTY,
+         [](Panel& panel, com::DispatchCall& call) {
+             panel.cell = call.Long(0);
+             panel.cellValue = call.Double(1);
+             return S_OK;
+         }},
         {"Flag1visable", 13, com::MemberKind::Method, {{VT_BOOL, "visable"}}, VT_EMPTY,
          [](Panel& panel, com::DispatchCall& call) {
              panel.flag = call.Bool(0);
@@ -231,6 +239,38 @@ TEST_F(DispatchTableTest, NamedArgumentsGoToTheirParameters)
             << wrong;
         EXPECT_EQ(argError, 0u);
     }
+}
+
+TEST_F(DispatchTableTest, IndexedPutsTakeTheValueNamedPropertyPut)
+{
+    // Cell(3) = 2.5 the standard way: the value first in rgvarg, named
+    // DISPID_PROPERTYPUT, then the index. The third variant lies past the
+    // arguments and must never be read.
+    VARIANT storage[] = {com::MakeR8(2.5), com::MakeI4(3), com::MakeR8(999)};
+    DISPID putName[] = {DISPID_PROPERTYPUT};
+    DISPPARAMS params = {storage, putName, 2, 1};
+    ASSERT_EQ(holder->Invoke(30, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(panel->cell, 3);
+    EXPECT_DOUBLE_EQ(panel->cellValue, 2.5);
+
+    // Both named: the index by its position, the value as the put's value.
+    VARIANT named[] = {com::MakeI4(4), com::MakeR8(7.5), com::MakeR8(999)};
+    DISPID bothNames[] = {0, DISPID_PROPERTYPUT};
+    DISPPARAMS bothParams = {named, bothNames, 2, 2};
+    ASSERT_EQ(holder->Invoke(30, IID_NULL, 0, DISPATCH_PROPERTYPUT, &bothParams, nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(panel->cell, 4);
+    EXPECT_DOUBLE_EQ(panel->cellValue, 7.5);
+
+    // The value named twice, or a put's value named in a method call.
+    DISPID twice[] = {DISPID_PROPERTYPUT, DISPID_PROPERTYPUT};
+    DISPPARAMS twiceParams = {named, twice, 2, 2};
+    UINT argError = 9;
+    EXPECT_EQ(holder->Invoke(30, IID_NULL, 0, DISPATCH_PROPERTYPUT, &twiceParams, nullptr, nullptr, &argError),
+              DISP_E_PARAMNOTFOUND);
+    EXPECT_EQ(argError, 1u);
+    DISPPARAMS methodParams = {storage, putName, 2, 1};
+    EXPECT_EQ(holder->Invoke(9, IID_NULL, 0, DISPATCH_METHOD, &methodParams, nullptr, nullptr, nullptr),
+              DISP_E_PARAMNOTFOUND);
 }
 
 TEST_F(DispatchTableTest, ByReferenceParametersCanBeWritten)

@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <set>
+#include <unordered_map>
 
 namespace com {
 namespace {
@@ -47,6 +48,20 @@ std::vector<Token> Tokenize(const std::string& line)
         }
         tokens.push_back(token);
     }
+}
+
+// What the counts of TYPEATTR::cFuncs and FUNCDESC::cParams hold.
+constexpr size_t kMaxMembers = 0xFFFF;
+constexpr size_t kMaxParameters = 0x7FFF;
+
+std::string FoldedName(const std::string& name)
+{
+    std::string folded = name;
+    for (char& c : folded) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return folded;
 }
 
 bool IsName(const std::string& text)
@@ -263,6 +278,9 @@ private:
         }
         library->types.push_back(type);
         current = &library->types.back();
+        memberKinds.clear();
+        idOfName.clear();
+        nameOfId.clear();
     }
 
     void Member(LineReader& reader, bool property)
@@ -292,21 +310,28 @@ private:
         }
         member.result = ParseType(reader.Take("result type"), true);
         while (!reader.AtEnd()) {
+            if (member.parameterTypes.size() >= kMaxParameters)
+                throw ParseError("a method takes at most " + std::to_string(kMaxParameters) + " parameters");
             member.parameterTypes.push_back(ParseType(reader.Take("parameter type"), false));
             member.parameterNames.push_back(reader.Name("parameter name"));
         }
         AddMember(member);
     }
 
+    // Members of one type pair one name with one DISPID, and hold each
+    // DISPID once per kind.
     void AddMember(const TypeMember& member)
     {
-        for (const TypeMember& other : current->members) {
-            if (other.id == member.id && other.kind == member.kind)
-                throw ParseError("a second member with DISPID " + std::to_string(member.id));
-            bool sameName = EqualsIgnoringCase(other.name, member.name);
-            if (sameName != (other.id == member.id))
-                throw ParseError("member " + member.name + " and " + other.name +
-                                 " need one DISPID for one name");
+        if (current->members.size() >= kMaxMembers)
+            throw ParseError("a dispinterface holds at most " + std::to_string(kMaxMembers) + " members");
+        if (!memberKinds.insert({member.id, member.kind}).second)
+            throw ParseError("a second member with DISPID " + std::to_string(member.id));
+        std::string folded = FoldedName(member.name);
+        auto byName = idOfName.emplace(folded, member.id).first;
+        auto byId = nameOfId.emplace(member.id, member.name).first;
+        if (byName->second != member.id || FoldedName(byId->second) != folded) {
+            const std::string& other = byName->second != member.id ? nameOfId.at(byName->second) : byId->second;
+            throw ParseError("member " + member.name + " and " + other + " need one DISPID for one name");
         }
         current->members.push_back(member);
     }
@@ -346,6 +371,10 @@ private:
     LibraryDescription* library;
     TypeDescription* current = nullptr;
     bool haveLibrary = false;
+    // The members of the current type, by DISPID and kind, and by name.
+    std::set<std::pair<MEMBERID, INVOKEKIND>> memberKinds;
+    std::unordered_map<std::string, MEMBERID> idOfName;
+    std::unordered_map<MEMBERID, std::string> nameOfId;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "test_gauge_ids.h"
 
+#include <chrono>
+
 namespace {
 
 const char kDemoLibrary[] = R"(# A library like the control's.
@@ -228,6 +230,8 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
         {"bad DISPID", header + face + "method x M void\nend\n", "DISPID"},
         {"duplicate DISPID", header + face + "method 1 M void\nmethod 1 N void\nend\n", "line 4"},
         {"name with two DISPIDs", header + face + "method 1 M void\nmethod 2 m void\nend\n", "line 4"},
+        {"DISPID with two names", header + face + "property 1 P bool readonly\nmethod 1 Q void\nend\n",
+         "Q and P need one DISPID"},
         {"bad name", header + face + "method 1 2M void\nend\n", "member name"},
         {"missing end", header + face + "method 1 M void\n", "missing end"},
         {"stray end", header + "end\n", "line 2"},
@@ -247,6 +251,46 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
         EXPECT_NE(Messages().find(c.expected), std::string::npos) << c.label << ": " << Messages();
     }
     EXPECT_EQ(com::LoadTypeLibFromText(nullptr, library.Out()), E_POINTER);
+}
+
+std::string ManyMembers(int count)
+{
+    std::string text = "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0\n"
+                       "dispinterface D {AAAD66D8-6E30-4F20-83D0-749413E636E6}\n";
+    for (int i = 0; i < count; ++i)
+        text += "method " + std::to_string(i) + " M" + std::to_string(i) + " void\n";
+    return text + "end\n";
+}
+
+TEST_F(TypeLibraryTest, CountsBeyondTheirFieldsAreRefused)
+{
+    com::Ptr<ITypeLib> parsed;
+    EXPECT_EQ(com::LoadTypeLibFromText(ManyMembers(70001).c_str(), parsed.Out()), TYPE_E_INVDATAREAD);
+    EXPECT_NE(Messages().find("at most 65535 members"), std::string::npos) << Messages();
+
+    std::string parameters = "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0\n"
+                             "dispinterface D {AAAD66D8-6E30-4F20-83D0-749413E636E6}\n"
+                             "method 1 M void";
+    for (int i = 0; i < 40000; ++i)
+        parameters += " long p" + std::to_string(i);
+    ClearMessages();
+    EXPECT_EQ(com::LoadTypeLibFromText((parameters + "\nend\n").c_str(), parsed.Out()), TYPE_E_INVDATAREAD);
+    EXPECT_NE(Messages().find("at most 32767 parameters"), std::string::npos) << Messages();
+}
+
+TEST_F(TypeLibraryTest, ManyMembersParseQuickly)
+{
+    // 65,535 members, the most a dispinterface holds: the checks for a second
+    // DISPID or name must not compare every pair.
+    auto start = std::chrono::steady_clock::now();
+    com::Ptr<ITypeLib> parsed;
+    ASSERT_EQ(com::LoadTypeLibFromText(ManyMembers(65535).c_str(), parsed.Out()), S_OK) << Messages();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    com::Ptr<ITypeInfo> info;
+    ASSERT_EQ(parsed->GetTypeInfo(0, info.Out()), S_OK);
+    TYPEATTR attributes;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes.cFuncs, 65535);
 }
 
 TEST_F(TypeLibraryTest, RegisteredLibraryLoadsByIdentifierAndVersion)

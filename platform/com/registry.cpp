@@ -3,6 +3,7 @@
 #include "com/error.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr const char* kHeader = "Kalvorin registry 1";
 constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
+constexpr size_t kMaxKeyDepth = 512;
 
 char LowerAscii(char c)
 {
@@ -57,20 +59,23 @@ bool HasControl(const std::string& text)
     return false;
 }
 
-bool SplitPath(const std::string& path, std::vector<std::string>* names)
+// Null on success, else why the path is refused.
+const char* SplitPath(const std::string& path, std::vector<std::string>* names)
 {
     names->clear();
     if (path.empty() || HasControl(path))
-        return false;
+        return "malformed key path";
     size_t start = 0;
     while (true) {
         size_t end = path.find('\\', start);
         std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (name.empty())
-            return false;
+            return "malformed key path";
+        if (names->size() == kMaxKeyDepth)
+            return "a key path may hold at most 512 names";
         names->push_back(name);
         if (end == std::string::npos)
-            return true;
+            return nullptr;
         start = end + 1;
     }
 }
@@ -249,6 +254,59 @@ HRESULT ReadAll(int descriptor, const std::string& filePath, off_t size, std::st
     return S_OK;
 }
 
+// A registry path that is a symbolic link stands for the file it names: that
+// file is read, locked and replaced, and the link stays.
+HRESULT ResolveLink(std::string* filePath)
+{
+    struct stat status;
+    if (lstat(filePath->c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
+        return S_OK;
+    char resolved[PATH_MAX];
+    if (!realpath(filePath->c_str(), resolved))
+        return errno == ENOENT
+                   ? Fail(REGDB_E_READREGDB, "registry file %s is a symbolic link to a missing file", filePath->c_str())
+                   : Fail(REGDB_E_READREGDB, "cannot resolve registry file %s: %s", filePath->c_str(),
+                          std::strerror(errno));
+    *filePath = resolved;
+    return S_OK;
+}
+
+// The file is loaded into processes as their list of libraries, so only this
+// user or root may own it or its folder, and nobody else may write to it. A
+// folder others may write to is refused unless its sticky bit keeps them
+// from replacing files they do not own.
+HRESULT CheckTrusted(const struct stat& status, const char* what, const std::string& path)
+{
+    if (status.st_uid != geteuid() && status.st_uid != 0)
+        return Fail(E_ACCESSDENIED, "registry %s %s is owned by another user; refusing to use it", what, path.c_str());
+    bool folder = S_ISDIR(status.st_mode);
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(folder && (status.st_mode & S_ISVTX)))
+        return Fail(E_ACCESSDENIED,
+                    "registry %s %s is writable by group or others; refusing to use it (chmod %s makes it private)",
+                    what, path.c_str(), folder ? "700" : "600");
+    return S_OK;
+}
+
+// What the open registry file must be before it is read.
+HRESULT CheckOpenedFile(int descriptor, const std::string& filePath, struct stat* status)
+{
+    if (fstat(descriptor, status) != 0)
+        return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
+    if (!S_ISREG(status->st_mode))
+        return Fail(REGDB_E_READREGDB, "registry file %s is not a regular file", filePath.c_str());
+    HRESULT hr = CheckTrusted(*status, "file", filePath);
+    if (SUCCEEDED(hr) && status->st_size > kMaxFileSize)
+        return Fail(REGDB_E_READREGDB, "registry file %s is too large", filePath.c_str());
+    return hr;
+}
+
+// A missing folder is left to the file's own open.
+HRESULT CheckFolder(const std::string& folder)
+{
+    struct stat status;
+    return stat(folder.c_str(), &status) == 0 ? CheckTrusted(status, "folder", folder) : S_OK;
+}
+
 HRESULT ReplaceFile(const std::string& filePath, const std::string& text)
 {
     std::string temporary = filePath + ".XXXXXX";
@@ -324,15 +382,23 @@ RegistryNode* FindPath(RegistryNode* root, NameIterator first, NameIterator last
     return node;
 }
 
-void FormatNode(const RegistryNode& node, const std::string& path, std::string* text)
+// *path is the node's key path; it grows by each child's name in turn and is
+// left as it came.
+void FormatNode(const RegistryNode& node, std::string* path, std::string* text)
 {
-    if (!path.empty() && (!node.values.empty() || node.children.empty())) {
-        *text += "\n[" + path + "]\n";
+    if (!path->empty() && (!node.values.empty() || node.children.empty())) {
+        *text += "\n[" + *path + "]\n";
         for (const auto& [name, value] : node.values)
             *text += FormatValue(name, value) + "\n";
     }
-    for (const auto& [name, child] : node.children)
-        FormatNode(*child, path.empty() ? name : path + "\\" + name, text);
+    for (const auto& [name, child] : node.children) {
+        size_t parentLength = path->size();
+        if (!path->empty())
+            path->push_back('\\');
+        *path += name;
+        FormatNode(*child, path, text);
+        path->resize(parentLength);
+    }
 }
 
 // Null on success, else why the line is wrong.
@@ -342,8 +408,10 @@ const char* ParseLine(const std::string& line, RegistryNode* root, RegistryNode*
         return nullptr;
     if (line[0] == '[') {
         std::vector<std::string> names;
-        if (line.back() != ']' || !SplitPath(line.substr(1, line.size() - 2), &names))
+        if (line.back() != ']')
             return "malformed key path";
+        if (const char* reason = SplitPath(line.substr(1, line.size() - 2), &names))
+            return reason;
         *current = CreatePath(root, names);
         return nullptr;
     }
@@ -419,7 +487,8 @@ HRESULT Registry::Open(Mode requested)
     if (filePath.empty())
         return Fail(REGDB_E_READREGDB, "no registry file: neither KALVORIN_REGISTRY nor HOME is set");
     HRESULT hr = S_OK;
-    if (mode == Mode::Update && (FAILED(hr = CreateDirectories(filePath)) || FAILED(hr = AcquireLock())))
+    if ((mode == Mode::Update && FAILED(hr = CreateDirectories(filePath))) || FAILED(hr = ResolveLink(&filePath)) ||
+        FAILED(hr = CheckFolder(DirectoryOf(filePath))) || (mode == Mode::Update && FAILED(hr = AcquireLock())))
         return hr;
     hr = Load();
     if (FAILED(hr)) {
@@ -434,7 +503,7 @@ HRESULT Registry::Open(Mode requested)
 HRESULT Registry::AcquireLock()
 {
     std::string lockPath = filePath + ".lock";
-    lockDescriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    lockDescriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (lockDescriptor < 0)
         return Fail(REGDB_E_WRITEREGDB, "cannot lock registry file %s: %s", filePath.c_str(), std::strerror(errno));
     int result;
@@ -459,23 +528,14 @@ void Registry::ReleaseLock()
 
 HRESULT Registry::Load()
 {
-    int descriptor = ::open(filePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking, so that a FIFO in its place is refused below.
+    int descriptor = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (descriptor < 0 && errno == ENOENT)
         return S_OK;
     if (descriptor < 0)
         return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
     struct stat status;
-    HRESULT hr = S_OK;
-    if (fstat(descriptor, &status) != 0)
-        hr = Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
-    else if (!S_ISREG(status.st_mode))
-        hr = Fail(REGDB_E_READREGDB, "registry file %s is not a regular file", filePath.c_str());
-    else if (status.st_mode & (S_IWGRP | S_IWOTH))
-        hr = Fail(E_ACCESSDENIED,
-                  "registry file %s is writable by group or others; refusing to use it (chmod 600 makes it private)",
-                  filePath.c_str());
-    else if (status.st_size > kMaxFileSize)
-        hr = Fail(REGDB_E_READREGDB, "registry file %s is too large", filePath.c_str());
+    HRESULT hr = CheckOpenedFile(descriptor, filePath, &status);
     std::string text;
     if (SUCCEEDED(hr))
         hr = ReadAll(descriptor, filePath, status.st_size, &text);
@@ -488,14 +548,18 @@ HRESULT Registry::Commit()
     if (!open || mode != Mode::Update)
         return E_UNEXPECTED;
     std::string text = kHeader + std::string("\n");
-    FormatNode(*root, std::string(), &text);
+    std::string path;
+    FormatNode(*root, &path, &text);
+    if (text.size() > static_cast<size_t>(kMaxFileSize))
+        return Fail(REGDB_E_WRITEREGDB, "registry file %s would grow past the 64 MiB it may hold; nothing is written",
+                    filePath.c_str());
     return ReplaceFile(filePath, text);
 }
 
 const RegistryNode* Registry::Find(const std::string& path, HRESULT* hr) const
 {
     std::vector<std::string> names;
-    if (!open || !SplitPath(path, &names)) {
+    if (!open || SplitPath(path, &names)) {
         *hr = open ? E_INVALIDARG : E_UNEXPECTED;
         return nullptr;
     }
@@ -507,7 +571,7 @@ const RegistryNode* Registry::Find(const std::string& path, HRESULT* hr) const
 RegistryNode* Registry::Create(const std::string& path, HRESULT* hr)
 {
     std::vector<std::string> names;
-    if (!open || !SplitPath(path, &names)) {
+    if (!open || SplitPath(path, &names)) {
         *hr = open ? E_INVALIDARG : E_UNEXPECTED;
         return nullptr;
     }
@@ -584,7 +648,7 @@ HRESULT Registry::GetDword(const std::string& path, const std::string& name, DWO
 HRESULT Registry::DeleteKeyTree(const std::string& path)
 {
     std::vector<std::string> names;
-    if (!open || !SplitPath(path, &names))
+    if (!open || SplitPath(path, &names))
         return open ? E_INVALIDARG : E_UNEXPECTED;
     RegistryNode* parent = FindPath(root.get(), names.begin(), names.end() - 1);
     return parent && parent->children.erase(names.back()) ? S_OK : S_FALSE;

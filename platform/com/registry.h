@@ -27,12 +27,18 @@
 //
 // A missing file is an empty registry; the first commit creates it (and its
 // directory) with mode 0600. A file that does not parse is reported with its
-// line and never overwritten. A file writable by group or others is refused.
-// Commits write a temporary file next to the registry, flush it to disk and
-// rename it over the registry, so the file is always either the old or the
-// new whole. An update holds an exclusive lock (the file "<registry>.lock")
-// from Open to Commit or destruction, so concurrent updates do not lose
-// each other's changes.
+// line and never overwritten. The file names the libraries processes load,
+// so it is held to what ssh holds its files to: a file or folder owned by
+// another user than this one or root is refused, as is a file group or
+// others may write, or such a folder without the sticky bit. Only regular
+// files are read, up to 64 MiB, and key paths hold at most 512 names; a
+// commit that would write more is refused. A registry path that is a
+// symbolic link stands for the file it names. Commits write a temporary file
+// next to the registry, flush it to disk and rename it over the registry, so
+// the file is always either the old or the new whole. An update holds an
+// exclusive lock (the file "<registry>.lock", never followed when it is a
+// link) from Open to Commit or destruction, so concurrent updates do not
+// lose each other's changes.
 
 #include "com/hresult.h"
 
@@ -61,8 +67,9 @@ public:
     Registry& operator=(const Registry&) = delete;
 
     // Reads the registry file. Errors (with a message): REGDB_E_READREGDB for
-    // a file that cannot be read or parsed, E_ACCESSDENIED for a file writable
-    // by group or others, REGDB_E_WRITEREGDB when the lock cannot be taken.
+    // a file that cannot be read or parsed, E_ACCESSDENIED for a file or
+    // folder that is not trusted, REGDB_E_WRITEREGDB when the lock cannot be
+    // taken.
     HRESULT Open(Mode mode = Mode::Read);
     // Writes the registry back; only after Open(Mode::Update). The lock is
     // kept until destruction. REGDB_E_WRITEREGDB when the file cannot be
@@ -70,7 +77,7 @@ public:
     HRESULT Commit();
 
     // The calls below answer E_INVALIDARG for malformed paths (empty names,
-    // control characters) and E_UNEXPECTED before a successful Open. Edits
+    // control characters, more than 512 names) and E_UNEXPECTED before a successful Open. Edits
     // change the registry in memory; only Commit writes them.
     bool KeyExists(const std::string& path) const;
     HRESULT CreateKey(const std::string& path);

@@ -1,7 +1,12 @@
 #include "com_test_support.h"
 
+#include <fstream>
+
+#include <chrono>
 #include <csignal>
 #include <dirent.h>
+#include <fcntl.h>
+#include <future>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -206,6 +211,155 @@ TEST_F(RegistryTest, FileWritableByGroupOrOthersIsRefused)
     WriteRegistryFile(contents, 0644);
     com::Registry readable;
     EXPECT_EQ(readable.Open(), S_OK) << "readable by others is fine";
+}
+
+// An owner the test may give files: another user's, when this process may
+// give files away (as root), else none.
+bool GiveToAnotherUser(const std::string& path)
+{
+    constexpr uid_t kNobody = 65534;
+    return geteuid() != kNobody && chown(path.c_str(), kNobody, kNobody) == 0;
+}
+
+TEST_F(RegistryTest, FileOrFolderOfAnotherUserIsRefused)
+{
+    const std::string contents = "Kalvorin registry 1\n[A]\n@=\"v\"\n";
+    WriteRegistryFile(contents);
+    if (!GiveToAnotherUser(RegistryPath()))
+        GTEST_SKIP() << "files cannot be given to another user here";
+    com::Registry registry;
+    EXPECT_EQ(registry.Open(), E_ACCESSDENIED);
+    EXPECT_NE(Messages().find("owned by another user"), std::string::npos) << Messages();
+    EXPECT_NE(Messages().find(RegistryPath()), std::string::npos) << Messages();
+    com::Registry writer;
+    EXPECT_EQ(writer.Open(com::Registry::Mode::Update), E_ACCESSDENIED);
+    ASSERT_EQ(chown(RegistryPath().c_str(), geteuid(), getegid()), 0);
+    ASSERT_EQ(registry.Open(), S_OK) << Messages();
+
+    ClearMessages();
+    ASSERT_TRUE(GiveToAnotherUser(Directory()));
+    EXPECT_EQ(registry.Open(), E_ACCESSDENIED);
+    EXPECT_NE(Messages().find("folder " + Directory() + " is owned by another user"), std::string::npos)
+        << Messages();
+    ASSERT_EQ(chown(Directory().c_str(), geteuid(), getegid()), 0);
+    ASSERT_EQ(chown(RegistryPath().c_str(), 0, 0), 0) << "root may own it";
+    EXPECT_EQ(registry.Open(), S_OK) << Messages();
+}
+
+TEST_F(RegistryTest, FolderWritableByOthersIsRefusedUnlessSticky)
+{
+    WriteRegistryFile("Kalvorin registry 1\n");
+    com::Registry registry;
+    for (mode_t mode : {0770, 0707, 0777}) {
+        ASSERT_EQ(chmod(Directory().c_str(), mode), 0);
+        ClearMessages();
+        EXPECT_EQ(registry.Open(), E_ACCESSDENIED) << std::oct << mode;
+        EXPECT_NE(Messages().find("writable by group or others"), std::string::npos) << Messages();
+    }
+    // Like /tmp: others may not replace what they do not own.
+    ASSERT_EQ(chmod(Directory().c_str(), 01777), 0);
+    EXPECT_EQ(registry.Open(), S_OK) << Messages();
+    ASSERT_EQ(chmod(Directory().c_str(), 0700), 0);
+}
+
+TEST_F(RegistryTest, ALinkIsWrittenThroughAndLockedAtItsTarget)
+{
+    std::string real = Directory() + "/real";
+    ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+    std::string target = real + "/registry";
+    ASSERT_EQ(symlink(target.c_str(), RegistryPath().c_str()), 0);
+    {
+        com::Registry dangling;
+        EXPECT_EQ(dangling.Open(com::Registry::Mode::Update), REGDB_E_READREGDB);
+        EXPECT_NE(Messages().find("symbolic link to a missing file"), std::string::npos) << Messages();
+    }
+
+    {
+        std::ofstream(target) << "Kalvorin registry 1\n";
+        chmod(target.c_str(), 0600);
+        com::Registry registry;
+        ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK) << Messages();
+        struct stat status;
+        EXPECT_EQ(lstat((target + ".lock").c_str(), &status), 0) << "the target's lock";
+        EXPECT_NE(lstat((RegistryPath() + ".lock").c_str(), &status), 0) << "not one beside the link";
+        ASSERT_EQ(registry.SetString("A", "", "through"), S_OK);
+        ASSERT_EQ(registry.Commit(), S_OK) << Messages();
+    }
+    struct stat status;
+    ASSERT_EQ(lstat(RegistryPath().c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode)) << "the link stays";
+    EXPECT_NE(ReadRegistryFile().find("through"), std::string::npos);
+    EXPECT_EQ(Value("A"), "through");
+}
+
+TEST_F(RegistryTest, ALockFileThatIsALinkIsNotFollowed)
+{
+    std::string elsewhere = Directory() + "/elsewhere";
+    ASSERT_EQ(symlink(elsewhere.c_str(), (RegistryPath() + ".lock").c_str()), 0);
+    com::Registry registry;
+    EXPECT_EQ(registry.Open(com::Registry::Mode::Update), REGDB_E_WRITEREGDB);
+    EXPECT_NE(Messages().find("cannot lock"), std::string::npos) << Messages();
+    EXPECT_NE(access(elsewhere.c_str(), F_OK), 0) << "nothing created through the link";
+}
+
+TEST_F(RegistryTest, AFifoInPlaceOfTheFileDoesNotBlock)
+{
+    ASSERT_EQ(mkfifo(RegistryPath().c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [] {
+        com::Registry registry;
+        return registry.Open();
+    });
+    if (opened.wait_for(std::chrono::seconds(10)) == std::future_status::timeout) {
+        // Let the blocked reader go before failing.
+        int writer = open(RegistryPath().c_str(), O_WRONLY | O_NONBLOCK);
+        close(writer);
+        opened.wait();
+        FAIL() << "opening a FIFO blocked";
+    }
+    EXPECT_EQ(opened.get(), REGDB_E_READREGDB);
+    EXPECT_NE(Messages().find("not a regular file"), std::string::npos) << Messages();
+}
+
+TEST_F(RegistryTest, ACommitPastTheReadLimitIsRefused)
+{
+    {
+        com::Registry registry;
+        ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
+        ASSERT_EQ(registry.SetString("A", "", "old"), S_OK);
+        ASSERT_EQ(registry.Commit(), S_OK);
+    }
+    const std::string old = ReadRegistryFile();
+    com::Registry registry;
+    ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
+    ASSERT_EQ(registry.SetString("A", "", std::string(64 * 1024 * 1024, 'x')), S_OK);
+    EXPECT_EQ(registry.Commit(), REGDB_E_WRITEREGDB);
+    EXPECT_NE(Messages().find("64 MiB"), std::string::npos) << Messages();
+    EXPECT_TRUE(ReadRegistryFile() == old) << "the old file stays";
+    EXPECT_TRUE(StrayFiles().empty());
+}
+
+TEST_F(RegistryTest, KeysNestedTooDeepAreRefused)
+{
+    auto pathOfDepth = [](size_t depth) {
+        std::string path = "K";
+        for (size_t i = 1; i < depth; ++i)
+            path += "\\K";
+        return path;
+    };
+    WriteRegistryFile("Kalvorin registry 1\n[" + pathOfDepth(200000) + "]\n@=\"deep\"\n");
+    com::Registry reader;
+    EXPECT_EQ(reader.Open(), REGDB_E_READREGDB);
+    EXPECT_NE(Messages().find("line 2: a key path may hold at most 512 names"), std::string::npos) << Messages();
+
+    // The writer makes nothing the reader refuses: 512 levels, and no more.
+    WriteRegistryFile("Kalvorin registry 1\n");
+    com::Registry writer;
+    ASSERT_EQ(writer.Open(com::Registry::Mode::Update), S_OK);
+    EXPECT_EQ(writer.SetString(pathOfDepth(513), "", "deep"), E_INVALIDARG);
+    ASSERT_EQ(writer.SetString(pathOfDepth(512), "", "deep"), S_OK);
+    ASSERT_EQ(writer.Commit(), S_OK);
+    ClearMessages();
+    EXPECT_EQ(Value(pathOfDepth(512)), "deep") << Messages();
 }
 
 TEST_F(RegistryTest, CommitLeavesNoTemporaryFiles)

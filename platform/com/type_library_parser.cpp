@@ -4,6 +4,7 @@
 #include <charconv>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace com {
 namespace {
@@ -218,9 +219,18 @@ public:
             throw ParseError("no library line");
         if (current)
             throw ParseError("missing end of " + current->name);
+        std::unordered_map<std::string, size_t> dispinterfaces;
+        for (size_t i = 0; i < library->types.size(); ++i) {
+            if (library->types[i].kind == TKIND_DISPATCH)
+                dispinterfaces.emplace(library->types[i].name, i);
+        }
         for (TypeDescription& type : library->types) {
-            for (ImplementedType& implemented : type.implemented)
-                implemented.typeIndex = DispinterfaceIndex(implemented.name);
+            for (ImplementedType& implemented : type.implemented) {
+                auto found = dispinterfaces.find(implemented.name);
+                if (found == dispinterfaces.end())
+                    throw ParseError("no dispinterface named " + implemented.name);
+                implemented.typeIndex = found->second;
+            }
         }
     }
 
@@ -272,10 +282,8 @@ private:
         } else {
             type.flags = reader.Options({{"hidden", TYPEFLAG_FHIDDEN}}, &type.help);
         }
-        for (const TypeDescription& other : library->types) {
-            if (other.name == type.name || other.guid == type.guid)
-                throw ParseError("a second type named " + type.name + " or with its identifier");
-        }
+        if (!typeNames.insert(type.name).second || !typeIds.insert(GuidToString(type.guid)).second)
+            throw ParseError("a second type named " + type.name + " or with its identifier");
         library->types.push_back(type);
         current = &library->types.back();
         memberKinds.clear();
@@ -359,18 +367,11 @@ private:
         current = nullptr;
     }
 
-    size_t DispinterfaceIndex(const std::string& name) const
-    {
-        for (size_t i = 0; i < library->types.size(); ++i) {
-            if (library->types[i].name == name && library->types[i].kind == TKIND_DISPATCH)
-                return i;
-        }
-        throw ParseError("no dispinterface named " + name);
-    }
-
     LibraryDescription* library;
     TypeDescription* current = nullptr;
     bool haveLibrary = false;
+    std::unordered_set<std::string> typeNames;
+    std::unordered_set<std::string> typeIds;
     // The members of the current type, by DISPID and kind, and by name.
     std::set<std::pair<MEMBERID, INVOKEKIND>> memberKinds;
     std::unordered_map<std::string, MEMBERID> idOfName;

@@ -2,7 +2,9 @@
 
 #include "test_gauge_ids.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -278,19 +280,51 @@ TEST_F(TypeLibraryTest, CountsBeyondTheirFieldsAreRefused)
     EXPECT_NE(Messages().find("at most 32767 parameters"), std::string::npos) << Messages();
 }
 
-TEST_F(TypeLibraryTest, ManyMembersParseQuickly)
+// Dispinterfaces, each the default of a coclass.
+std::string ManyTypes(int count)
 {
-    // 65,535 members, the most a dispinterface holds: the checks for a second
-    // DISPID or name must not compare every pair.
-    auto start = std::chrono::steady_clock::now();
+    std::string text = "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0\n";
+    for (int i = 0; i < count; ++i) {
+        char guid[40];
+        std::snprintf(guid, sizeof guid, "{%08X-0000-0000-0000-000000000000}", static_cast<unsigned>(i));
+        text += "dispinterface D" + std::to_string(i) + " " + guid + "\nend\n";
+        guid[1] = 'C';
+        text += "coclass C" + std::to_string(i) + " " + guid + "\ndefault D" + std::to_string(i) + "\nend\n";
+    }
+    return text;
+}
+
+// The fastest of three parses of the text.
+std::chrono::duration<double> ParseTime(const std::string& text)
+{
+    std::chrono::duration<double> fastest{1e9};
+    for (int round = 0; round < 3; ++round) {
+        auto start = std::chrono::steady_clock::now();
+        com::Ptr<ITypeLib> parsed;
+        EXPECT_EQ(com::LoadTypeLibFromText(text.c_str(), parsed.Out()), S_OK);
+        fastest = std::min<std::chrono::duration<double>>(fastest, std::chrono::steady_clock::now() - start);
+    }
+    return fastest;
+}
+
+TEST_F(TypeLibraryTest, ParsingTimeGrowsWithTheDeclarationsNotTheirPairs)
+{
+    // Eight times the members, or types, take about eight times as long, not
+    // sixty-four: the checks for a second name or identifier do not compare
+    // every pair.
+    for (auto text : {ManyMembers, ManyTypes}) {
+        double small = ParseTime(text(2048)).count();
+        double large = ParseTime(text(16384)).count();
+        EXPECT_LT(large, 24 * small) << small << " s, then " << large << " s";
+    }
+
     com::Ptr<ITypeLib> parsed;
     ASSERT_EQ(com::LoadTypeLibFromText(ManyMembers(65535).c_str(), parsed.Out()), S_OK) << Messages();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     com::Ptr<ITypeInfo> info;
     ASSERT_EQ(parsed->GetTypeInfo(0, info.Out()), S_OK);
     TYPEATTR attributes;
     ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
-    EXPECT_EQ(attributes.cFuncs, 65535);
+    EXPECT_EQ(attributes.cFuncs, 65535) << "the most a dispinterface holds";
 }
 
 TEST_F(TypeLibraryTest, RegisteredLibraryLoadsByIdentifierAndVersion)

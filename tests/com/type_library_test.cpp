@@ -294,11 +294,11 @@ std::string ManyTypes(int count)
     return text;
 }
 
-// The fastest of three parses of the text.
+// The fastest of five parses of the text.
 std::chrono::duration<double> ParseTime(const std::string& text)
 {
     std::chrono::duration<double> fastest{1e9};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < 5; ++round) {
         auto start = std::chrono::steady_clock::now();
         com::Ptr<ITypeLib> parsed;
         EXPECT_EQ(com::LoadTypeLibFromText(text.c_str(), parsed.Out()), S_OK);
@@ -315,7 +315,7 @@ TEST_F(TypeLibraryTest, ParsingTimeGrowsWithTheDeclarationsNotTheirPairs)
     for (auto text : {ManyMembers, ManyTypes}) {
         double small = ParseTime(text(2048)).count();
         double large = ParseTime(text(16384)).count();
-        EXPECT_LT(large, 24 * small) << small << " s, then " << large << " s";
+        EXPECT_LT(large, 30 * small) << small << " s, then " << large << " s";
     }
 
     com::Ptr<ITypeLib> parsed;

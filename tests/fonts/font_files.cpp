@@ -1,0 +1,81 @@
+#include "font_files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <ftw.h>
+#include <unistd.h>
+
+std::string DejaVuPath(const std::string& file)
+{
+    return "/usr/share/fonts/truetype/dejavu/" + file;
+}
+
+TemporaryFolder::TemporaryFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kvr-fonts-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!mkdtemp(buffer.data()))
+        throw std::runtime_error("mkdtemp failed");
+    path = std::string(buffer.data()) + "/";
+}
+
+TemporaryFolder::~TemporaryFolder()
+{
+    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
+         FTW_DEPTH | FTW_PHYS);
+}
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.good()) << path;
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    EXPECT_TRUE(out.good()) << path;
+}
+
+void WriteText(const std::string& path, const std::string& text)
+{
+    WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+void CopyFile(const std::string& from, const std::string& to)
+{
+    WriteBytes(to, ReadBytes(from));
+}
+
+uint16_t GetU16(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return static_cast<uint16_t>(bytes.at(at) << 8 | bytes.at(at + 1));
+}
+
+void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value)
+{
+    bytes.at(at) = static_cast<uint8_t>(value >> 8);
+    bytes.at(at + 1) = static_cast<uint8_t>(value);
+}
+
+size_t TableOffset(const std::vector<uint8_t>& font, const char* tag)
+{
+    const int tables = GetU16(font, 4);
+    for (int i = 0; i < tables; ++i) {
+        const size_t record = 12 + 16 * static_cast<size_t>(i);
+        if (std::memcmp(&font.at(record), tag, 4) == 0)
+            return static_cast<size_t>(font.at(record + 8)) << 24 | static_cast<size_t>(font.at(record + 9)) << 16 |
+                   static_cast<size_t>(font.at(record + 10)) << 8 | font.at(record + 11);
+    }
+    return 0;
+}

@@ -1,0 +1,41 @@
+#ifndef KVR_TESTS_FONTS_FONT_FILES_H
+#define KVR_TESTS_FONTS_FONT_FILES_H
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Debian's DejaVu fonts (fonts-dejavu-core) and copies of them.
+
+// The path of a file of the DejaVu folder, such as "DejaVuSans.ttf".
+std::string DejaVuPath(const std::string& file);
+
+// A directory of its own under the system's temporary folder, removed with
+// everything in it when the object goes.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    // The folder, ending in '/'.
+    const std::string& Path() const { return path; }
+    // Path() followed by name.
+    std::string Inside(const std::string& name) const { return path + name; }
+
+private:
+    std::string path;
+};
+
+std::vector<uint8_t> ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
+void WriteText(const std::string& path, const std::string& text);
+void CopyFile(const std::string& from, const std::string& to);
+
+// The offset of the sfnt table tag in the font's bytes; 0 when it has none.
+size_t TableOffset(const std::vector<uint8_t>& font, const char* tag);
+void PutU16(std::vector<uint8_t>& bytes, size_t at, uint16_t value);
+uint16_t GetU16(const std::vector<uint8_t>& bytes, size_t at);
+
+#endif

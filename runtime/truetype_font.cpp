@@ -24,6 +24,12 @@ void CopyName(char* to, const char* from)
     to[kMaxFontName] = '\0';
 }
 
+void CopyOut(char* out, const char* name)
+{
+    if (out)
+        std::memcpy(out, name, std::strlen(name) + 1);
+}
+
 // The bytes of a name record without its zero bytes (platform-3 names are
 // 16-bit big-endian text, so ASCII comes out as ASCII), at most 127.
 void CopyNameRecord(char* to, const TT_String* bytes, int length)
@@ -308,23 +314,9 @@ void TrueTypeFont::SetHeight(float value) { height = value; }
 float TrueTypeFont::Height() const { return height; }
 int TrueTypeFont::MinimumPointSize() const { return minimumPointSize; }
 
-void TrueTypeFont::FamilyName(char* out) const
-{
-    if (out)
-        std::memcpy(out, familyName, std::strlen(familyName) + 1);
-}
-
-void TrueTypeFont::FullName(char* out) const
-{
-    if (out)
-        std::memcpy(out, fullName, std::strlen(fullName) + 1);
-}
-
-void TrueTypeFont::StyleName(char* out) const
-{
-    if (out)
-        std::memcpy(out, styleName, std::strlen(styleName) + 1);
-}
+void TrueTypeFont::FamilyName(char* out) const { CopyOut(out, familyName); }
+void TrueTypeFont::FullName(char* out) const { CopyOut(out, fullName); }
+void TrueTypeFont::StyleName(char* out) const { CopyOut(out, styleName); }
 
 float TrueTypeFont::StrikeoutSize() const { return strikeoutSize; }
 float TrueTypeFont::StrikeoutPosition() const { return strikeoutPosition; }

@@ -132,6 +132,17 @@ void CopyOutline(const FT_Outline& from, GlyphRecord* to)
         to->contours[k] = static_cast<TT_UShort>(from.contours[k]);
 }
 
+// Name record index of face.
+TT_Error GetName(TT_Face face, TT_UShort index, FT_SfntName* name)
+{
+    FaceRecord* record = RecordOf<FaceRecord>(face);
+    if (!record)
+        return TT_Err_Invalid_Face_Handle;
+    if (index >= FT_Get_Sfnt_Name_Count(record->face) || FT_Get_Sfnt_Name(record->face, index, name))
+        return TT_Err_Invalid_Argument;
+    return TT_Err_Ok;
+}
+
 } // namespace
 
 // ---- Engine ----
@@ -234,14 +245,12 @@ TT_Error TT_Close_Face(TT_Face face)
 TT_Error TT_Get_Name_ID(TT_Face face, TT_UShort index, TT_UShort* platformID, TT_UShort* encodingID,
                         TT_UShort* languageID, TT_UShort* nameID)
 {
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
     if (!platformID || !encodingID || !languageID || !nameID)
-        return TT_Err_Invalid_Result_Address;
+        return RecordOf<FaceRecord>(face) ? TT_Err_Invalid_Result_Address : TT_Err_Invalid_Face_Handle;
     FT_SfntName name;
-    if (index >= FT_Get_Sfnt_Name_Count(record->face) || FT_Get_Sfnt_Name(record->face, index, &name))
-        return TT_Err_Invalid_Argument;
+    TT_Error error = GetName(face, index, &name);
+    if (error)
+        return error;
     *platformID = name.platform_id;
     *encodingID = name.encoding_id;
     *languageID = name.language_id;
@@ -251,14 +260,12 @@ TT_Error TT_Get_Name_ID(TT_Face face, TT_UShort index, TT_UShort* platformID, TT
 
 TT_Error TT_Get_Name_String(TT_Face face, TT_UShort index, TT_String** bytes, TT_UShort* length)
 {
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
     if (!bytes || !length)
-        return TT_Err_Invalid_Result_Address;
+        return RecordOf<FaceRecord>(face) ? TT_Err_Invalid_Result_Address : TT_Err_Invalid_Face_Handle;
     FT_SfntName name;
-    if (index >= FT_Get_Sfnt_Name_Count(record->face) || FT_Get_Sfnt_Name(record->face, index, &name))
-        return TT_Err_Invalid_Argument;
+    TT_Error error = GetName(face, index, &name);
+    if (error)
+        return error;
     *bytes = reinterpret_cast<TT_String*>(name.string);
     *length = static_cast<TT_UShort>(name.string_len);
     return TT_Err_Ok;

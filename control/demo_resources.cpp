@@ -20,7 +20,8 @@ KVR_VERSION_RESOURCE(kVersionResource,
                      "string OLESelfRegister\n");
 
 const char kTypeLibrary[] = R"(# The type library of the demo control.
-library KALVORINACTIVEXLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 control "demo ActiveX Control module"
+library KALVORINACTIVEXLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid 0x409 control helpfile "demo.hlp" helpcontext 0 "demo ActiveX Control module"
+import stdole {00020430-0000-0000-C000-000000000046} 2.0
 dispinterface _Ddemo {AAAD66D8-6E30-4F20-83D0-749413E636E6} hidden "Dispatch interface for demo Control"
     property 5 Visibility bool
     property 4 R58vertical bool

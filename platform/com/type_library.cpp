@@ -222,19 +222,36 @@ public:
     {
         if (!attributes)
             return E_POINTER;
-        *attributes = TLIBATTR{description.guid, LOCALE_NEUTRAL, description.major, description.minor,
+        *attributes = TLIBATTR{description.guid, description.lcid, description.major, description.minor,
                                description.flags};
         return S_OK;
     }
 
-    HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString) override
+    HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile) override
     {
-        if (index == -1)
-            return Document(description.name, description.help, name, docString);
-        if (index < 0 || static_cast<size_t>(index) >= types.size())
+        bool ofLibrary = index == -1;
+        if (!ofLibrary && (index < 0 || static_cast<size_t>(index) >= types.size()))
             return TYPE_E_ELEMENTNOTFOUND;
+        if (helpContext)
+            *helpContext = ofLibrary ? description.helpContext : 0;
+        if (helpFile)
+            *helpFile = description.helpFile.empty() ? nullptr : CopyText(description.helpFile);
+        if (ofLibrary)
+            return Document(description.name, description.help, name, docString);
         const TypeDescription& type = description.types[static_cast<size_t>(index)];
         return Document(type.name, type.help, name, docString);
+    }
+
+    HRESULT GetImportedLibrary(UINT index, BSTR* name, TLIBATTR* attributes) override
+    {
+        if (index >= description.imports.size())
+            return TYPE_E_ELEMENTNOTFOUND;
+        const ImportedLibrary& imported = description.imports[index];
+        if (name)
+            *name = CopyText(imported.name);
+        if (attributes)
+            *attributes = TLIBATTR{imported.guid, LOCALE_NEUTRAL, imported.major, imported.minor, 0};
+        return S_OK;
     }
 
 private:

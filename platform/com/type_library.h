@@ -9,7 +9,9 @@
 // line; blanks separate words, a word in double quotes may hold blanks
 // (\" and \\ escape a quote and a backslash), '#' starts a comment line:
 //
-//   library <name> <libid> <major>.<minor> [control] ["help string"]
+//   library <name> <libid> <major>.<minor> [lcid <locale>] [control]
+//           [helpfile "<file>"] [helpcontext <number>] ["help string"]
+//   import <name> <libid> <major>.<minor>
 //   dispinterface <name> <iid> [hidden] ["help string"]
 //     property <dispid> <name> <type> [readonly] ["help string"]
 //     method <dispid> <name> <result type> [<parameter type> <parameter name>]...
@@ -19,9 +21,12 @@
 //     source <dispinterface name>
 //   end
 //
-// The library line comes first, once. Identifiers are braced GUIDs, names
-// are letters, digits and underscores not starting with a digit, DISPIDs
-// decimal (negative allowed). Types: short, long, float, double, bool,
+// The library line comes first, once; import lines name the libraries it
+// imports, outside of types. Identifiers are braced GUIDs, names are
+// letters, digits and underscores not starting with a digit, DISPIDs
+// decimal (negative allowed), locales and help contexts decimal or
+// hexadecimal after "0x". A dispinterface holds at most 65535 members, a
+// method at most 32767 parameters. Types: short, long, float, double, bool,
 // string, dispatch, unknown, variant, and void for results; a parameter type
 // may end in '*' for a by-reference short, long, float, double or bool. A
 // property is a get member answering its type and, unless readonly, a put
@@ -30,7 +35,8 @@
 // outgoing interface; either may be absent, neither may be repeated; both
 // refer to dispinterfaces of the library. Example:
 //
-//   library DemoLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 control "demo module"
+//   library DemoLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid 0x409 control helpfile "demo.hlp" "demo module"
+//   import stdole {00020430-0000-0000-C000-000000000046} 2.0
 //   dispinterface _Demo {AAAD66D8-6E30-4F20-83D0-749413E636E6} hidden
 //     property 5 Visibility bool
 //     method 9 SetRollPitch void double roll double pitch
@@ -132,8 +138,14 @@ public:
     // TYPE_E_ELEMENTNOTFOUND when no type has that identifier.
     virtual HRESULT GetTypeInfoOfGuid(REFGUID guid, ITypeInfo** info) = 0;
     virtual HRESULT GetLibAttr(TLIBATTR* attributes) = 0;
-    // Name and help string of a type, or of the library for index -1.
-    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString) = 0;
+    // Name, help string, help context and help file (null when there is
+    // none) of a type, or of the library for index -1; a type has help
+    // context 0 and its library's help file. Any output may be null.
+    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext,
+                                     BSTR* helpFile) = 0;
+    // Name and attributes (identifier and version) of an imported library,
+    // by index in the order of the text; TYPE_E_ELEMENTNOTFOUND past the last.
+    virtual HRESULT GetImportedLibrary(UINT index, BSTR* name, TLIBATTR* attributes) = 0;
 };
 
 namespace com {

@@ -36,13 +36,24 @@ struct TypeDescription {
     std::vector<ImplementedType> implemented;
 };
 
+struct ImportedLibrary {
+    std::string name;
+    GUID guid = GUID_NULL;
+    WORD major = 0;
+    WORD minor = 0;
+};
+
 struct LibraryDescription {
     std::string name;
     GUID guid = GUID_NULL;
     WORD major = 0;
     WORD minor = 0;
+    LCID lcid = LOCALE_NEUTRAL;
     WORD flags = 0;
     std::string help;
+    std::string helpFile;
+    DWORD helpContext = 0;
+    std::vector<ImportedLibrary> imports;
     std::vector<TypeDescription> types;
 };
 

@@ -2,6 +2,7 @@
 #include "com/type_library_model.h"
 
 #include <charconv>
+#include <tuple>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -108,6 +109,48 @@ public:
         return guid;
     }
 
+    std::string Quoted(const char* what)
+    {
+        const Token& token = Take(what);
+        if (!token.quoted)
+            throw ParseError(std::string("the ") + what + " needs double quotes");
+        return token.text;
+    }
+
+    // A decimal number, or a hexadecimal one after "0x".
+    DWORD Unsigned(const char* what)
+    {
+        const Token& token = Take(what);
+        bool hexadecimal = token.text.compare(0, 2, "0x") == 0;
+        const char* first = token.text.data() + (hexadecimal ? 2 : 0);
+        const char* last = token.text.data() + token.text.size();
+        DWORD value = 0;
+        auto parsed = std::from_chars(first, last, value, hexadecimal ? 16 : 10);
+        if (token.quoted || first == last || parsed.ec != std::errc() || parsed.ptr != last)
+            throw ParseError("\"" + token.text + "\" is not a " + what);
+        return value;
+    }
+
+    // <major>.<minor>
+    std::pair<WORD, WORD> Version()
+    {
+        const std::string& text = Take("version").text;
+        size_t dot = text.find('.');
+        unsigned major = 0;
+        unsigned minor = 0;
+        const char* end = text.data() + text.size();
+        bool valid = dot != std::string::npos;
+        if (valid) {
+            auto first = std::from_chars(text.data(), text.data() + dot, major);
+            auto second = std::from_chars(text.data() + dot + 1, end, minor);
+            valid = first.ec == std::errc() && first.ptr == text.data() + dot && second.ec == std::errc() &&
+                    second.ptr == end && major <= 0xFFFF && minor <= 0xFFFF;
+        }
+        if (!valid)
+            throw ParseError("\"" + text + "\" is not a version (major.minor)");
+        return {static_cast<WORD>(major), static_cast<WORD>(minor)};
+    }
+
     MEMBERID DispatchId()
     {
         const Token& token = Take("DISPID");
@@ -201,6 +244,8 @@ public:
             throw ParseError("the first declaration must be the library line");
         if (keyword == "library")
             Library(reader);
+        else if (keyword == "import")
+            Import(reader);
         else if (keyword == "dispinterface" || keyword == "coclass")
             OpenType(reader, keyword == "coclass" ? TKIND_COCLASS : TKIND_DISPATCH);
         else if (keyword == "property" || keyword == "method")
@@ -241,28 +286,38 @@ private:
             throw ParseError("a second library line");
         library->name = reader.Name("library name");
         library->guid = reader.Guid();
-        ParseVersion(reader.Take("version").text);
-        library->flags = reader.Options({{"control", LIBFLAG_FCONTROL}}, &library->help);
+        std::tie(library->major, library->minor) = reader.Version();
+        while (!reader.AtEnd()) {
+            const Token& token = reader.Take("option");
+            if (token.quoted) {
+                if (!reader.AtEnd())
+                    throw ParseError("text after the help string");
+                library->help = token.text;
+            } else if (token.text == "control") {
+                library->flags |= LIBFLAG_FCONTROL;
+            } else if (token.text == "lcid") {
+                library->lcid = reader.Unsigned("locale");
+            } else if (token.text == "helpfile") {
+                library->helpFile = reader.Quoted("help file");
+            } else if (token.text == "helpcontext") {
+                library->helpContext = reader.Unsigned("help context");
+            } else {
+                throw ParseError("unknown word \"" + token.text + "\"");
+            }
+        }
         haveLibrary = true;
     }
 
-    void ParseVersion(const std::string& text)
+    void Import(LineReader& reader)
     {
-        size_t dot = text.find('.');
-        unsigned major = 0;
-        unsigned minor = 0;
-        const char* end = text.data() + text.size();
-        bool valid = dot != std::string::npos;
-        if (valid) {
-            auto first = std::from_chars(text.data(), text.data() + dot, major);
-            auto second = std::from_chars(text.data() + dot + 1, end, minor);
-            valid = first.ec == std::errc() && first.ptr == text.data() + dot && second.ec == std::errc() &&
-                    second.ptr == end && major <= 0xFFFF && minor <= 0xFFFF;
-        }
-        if (!valid)
-            throw ParseError("\"" + text + "\" is not a version (major.minor)");
-        library->major = static_cast<WORD>(major);
-        library->minor = static_cast<WORD>(minor);
+        if (current)
+            throw ParseError("imports belong outside of types");
+        ImportedLibrary imported;
+        imported.name = reader.Name("library name");
+        imported.guid = reader.Guid();
+        std::tie(imported.major, imported.minor) = reader.Version();
+        reader.ExpectEnd();
+        library->imports.push_back(imported);
     }
 
     void OpenType(LineReader& reader, TYPEKIND kind)

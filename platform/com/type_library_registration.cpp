@@ -167,7 +167,7 @@ HRESULT RegisterTypeLib(ITypeLib* library, const char* libraryPath)
     BSTR name = nullptr;
     BSTR help = nullptr;
     HRESULT hr = library->GetLibAttr(&attributes);
-    if (FAILED(hr) || FAILED(hr = library->GetDocumentation(-1, &name, &help)))
+    if (FAILED(hr) || FAILED(hr = library->GetDocumentation(-1, &name, &help, nullptr, nullptr)))
         return hr;
     std::string description = com::Utf8FromBstr(SysStringLen(help) ? help : name);
     SysFreeString(name);

@@ -9,7 +9,8 @@
 namespace {
 
 const char kDemoLibrary[] = R"(# A library like the control's.
-library KALVORINACTIVEXLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 control "demo ActiveX Control module"
+library KALVORINACTIVEXLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid 0x409 control helpfile "demo.hlp" helpcontext 0 "demo ActiveX Control module"
+import stdole {00020430-0000-0000-C000-000000000046} 2.0
 dispinterface _Ddemo {AAAD66D8-6E30-4F20-83D0-749413E636E6} hidden "Dispatch interface for demo Control"
     property 5 Visibility bool
     property 4 R58vertical bool
@@ -30,6 +31,7 @@ end
 constexpr GUID kDemoLibid = {0x3C92947E, 0x35BB, 0x4C5F, {0xBB, 0x36, 0x02, 0x46, 0x0A, 0x64, 0x6E, 0xE3}};
 constexpr GUID kDemoDispatch = {0xAAAD66D8, 0x6E30, 0x4F20, {0x83, 0xD0, 0x74, 0x94, 0x13, 0xE6, 0x36, 0xE6}};
 constexpr GUID kDemoEvents = {0xDC428844, 0x85EC, 0x4CD3, {0xB1, 0x3E, 0x60, 0xA0, 0x7E, 0xF3, 0xE9, 0x57}};
+constexpr GUID kStandardOleLibid = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr GUID kDemoClass = {0x42DB1F3D, 0x461B, 0x48CF, {0x84, 0x34, 0xB5, 0x73, 0xD2, 0xA5, 0x3F, 0x61}};
 
 std::string Take(BSTR text)
@@ -60,11 +62,43 @@ TEST_F(TypeLibraryTest, DescribesTheLibraryAndItsTypes)
     EXPECT_EQ(attributes.wMajorVerNum, 1);
     EXPECT_EQ(attributes.wMinorVerNum, 0);
     EXPECT_EQ(attributes.wLibFlags, LIBFLAG_FCONTROL);
+    EXPECT_EQ(attributes.lcid, 0x409u);
     BSTR name = nullptr;
     BSTR help = nullptr;
-    ASSERT_EQ(library->GetDocumentation(-1, &name, &help), S_OK);
+    BSTR helpFile = nullptr;
+    DWORD helpContext = 99;
+    ASSERT_EQ(library->GetDocumentation(-1, &name, &help, &helpContext, &helpFile), S_OK);
     EXPECT_EQ(Take(name), "KALVORINACTIVEXLib");
     EXPECT_EQ(Take(help), "demo ActiveX Control module");
+    EXPECT_EQ(Take(helpFile), "demo.hlp");
+    EXPECT_EQ(helpContext, 0u);
+    helpContext = 99;
+    ASSERT_EQ(library->GetDocumentation(1, &name, nullptr, &helpContext, &helpFile), S_OK);
+    EXPECT_EQ(Take(name), "_DdemoEvents");
+    EXPECT_EQ(Take(helpFile), "demo.hlp") << "a type has its library's help file";
+    EXPECT_EQ(helpContext, 0u);
+    EXPECT_EQ(library->GetDocumentation(3, &name, &help, &helpContext, &helpFile), TYPE_E_ELEMENTNOTFOUND);
+
+    TLIBATTR imported;
+    ASSERT_EQ(library->GetImportedLibrary(0, &name, &imported), S_OK);
+    EXPECT_EQ(Take(name), "stdole");
+    EXPECT_EQ(imported.guid, kStandardOleLibid);
+    EXPECT_EQ(imported.wMajorVerNum, 2);
+    EXPECT_EQ(imported.wMinorVerNum, 0);
+    EXPECT_EQ(library->GetImportedLibrary(1, &name, &imported), TYPE_E_ELEMENTNOTFOUND);
+
+    // Without the options: neutral locale, no flags, no help file.
+    com::Ptr<ITypeLib> plain;
+    ASSERT_EQ(com::LoadTypeLibFromText("library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0\n", plain.Out()), S_OK);
+    ASSERT_EQ(plain->GetLibAttr(&attributes), S_OK);
+    EXPECT_EQ(attributes.lcid, static_cast<LCID>(LOCALE_NEUTRAL));
+    EXPECT_EQ(attributes.wLibFlags, 0);
+    BSTR stale = SysAllocString(u"stale");
+    helpFile = stale;
+    ASSERT_EQ(plain->GetDocumentation(-1, nullptr, nullptr, nullptr, &helpFile), S_OK);
+    EXPECT_EQ(helpFile, nullptr);
+    SysFreeString(stale);
+    EXPECT_EQ(plain->GetImportedLibrary(0, &name, &imported), TYPE_E_ELEMENTNOTFOUND);
 
     ASSERT_EQ(library->GetTypeInfoCount(), 3u);
     TYPEKIND kinds[3];
@@ -244,6 +278,18 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
         {"unterminated help", header + face + "method 1 M void \"help\nend\n", "line 3"},
         {"unknown option", header + "dispinterface D {AAAD66D8-6E30-4F20-83D0-749413E636E6} shiny\n", "shiny"},
         {"duplicate type", header + face + "end\n" + face + "end\n", "line 4"},
+        {"locale that is no number", "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid english\n", "locale"},
+        {"locale too large", "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid 0x100000000\n", "locale"},
+        {"help file without quotes", "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 helpfile demo.hlp\n",
+         "double quotes"},
+        {"help context missing", "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 helpcontext\n",
+         "missing help context"},
+        {"text after the library's help", "library L {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 \"h\" control\n",
+         "after the help string"},
+        {"import inside a type", header + face + "import stdole {00020430-0000-0000-C000-000000000046} 2.0\nend\n",
+         "outside of types"},
+        {"import without a version", header + "import stdole {00020430-0000-0000-C000-000000000046}\n", "missing version"},
+        {"import before the library", "import stdole {00020430-0000-0000-C000-000000000046} 2.0\n" + header, "line 1"},
     };
     for (const Case& c : cases) {
         ClearMessages();

@@ -143,6 +143,33 @@ void ComponentBase::NormalizeOrigin()
     CalculateBoundingBox();
 }
 
+DisplayObject* ComponentBase::PickAt(InputEvent* event)
+{
+    DisplayObject* root = Root();
+    Vertex window(static_cast<float>(event->x), static_cast<float>(event->y), event->z);
+    Vertex direction;
+    if (!root->UnProject(window.x, window.y, window.z, &event->objectX, &event->objectY, &event->objectZ,
+                         &direction, false, nullptr, nullptr))
+        return nullptr;
+    return root->Pick(&window, event->objectX, event->objectY, event->objectZ, 1.0f, &direction);
+}
+
+void ComponentBase::MoveHover(const ObjectWatch& self, const ObjectWatch& target, InputEvent* event)
+{
+    const uint16_t arrived = event->subtype;
+    if (target.Get() != CurrentEventObject && CurrentEventObject) {
+        event->kind = EVENT_MOUSE;
+        event->subtype = MOUSE_LEAVE;
+        CurrentEventObject->HandleEvent(event);
+    }
+    if (self && target && target.Get() != CurrentEventObject) {
+        event->kind = EVENT_MOUSE;
+        event->subtype = MOUSE_ENTER;
+        target->HandleEvent(event);
+    }
+    event->subtype = arrived;
+}
+
 int ComponentBase::HandleEvent(InputEvent* event)
 {
     if (parentGroup)
@@ -151,34 +178,19 @@ int ComponentBase::HandleEvent(InputEvent* event)
         return 0;
     busy = true;
 
-    DisplayObject* target = nullptr;
+    // The handlers called may destroy their object, or this component.
+    const ObjectWatch self(this);
     const bool captured = CurrentEventObject && event->kind == EVENT_MOUSE && event->subtype == MOUSE_DRAG;
-    if (captured) {
-        target = CurrentEventObject;
-    } else {
-        DisplayObject* root = Root();
-        Vertex window(static_cast<float>(event->x), static_cast<float>(event->y), event->z);
-        Vertex direction;
-        if (root->UnProject(window.x, window.y, window.z, &event->objectX, &event->objectY, &event->objectZ,
-                            &direction, false, nullptr, nullptr))
-            target = root->Pick(&window, event->objectX, event->objectY, event->objectZ, 1.0f, &direction);
-
-        const uint16_t arrived = event->subtype;
-        if (target != CurrentEventObject && CurrentEventObject) {
-            event->kind = EVENT_MOUSE;
-            event->subtype = MOUSE_LEAVE;
-            CurrentEventObject->HandleEvent(event);
-        }
-        if (target && target != CurrentEventObject) {
-            event->kind = EVENT_MOUSE;
-            event->subtype = MOUSE_ENTER;
-            target->HandleEvent(event);
-        }
-        event->subtype = arrived;
-        CurrentEventObject = target;
+    const ObjectWatch target(captured ? CurrentEventObject : PickAt(event));
+    if (!captured) {
+        MoveHover(self, target, event);
+        if (!self)
+            return 0;
+        CurrentEventObject = target.Get();
     }
 
     int result = target ? target->HandleEvent(event) : 0;
-    busy = false;
+    if (self)
+        busy = false;
     return result;
 }

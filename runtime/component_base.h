@@ -3,6 +3,7 @@
 
 #include "display_frame.h"
 #include "group.h"
+#include "object_watch.h"
 
 // A self-contained piece of display: a group that is also its own frame. Its
 // children live in its own drawing space, placed in the enclosing space by
@@ -46,6 +47,13 @@ public:
     const Vertex& RotationAxis(int i) const { return rotationAxis[i]; }
 
 private:
+    // The object under the event's window point; writes the point in this
+    // component's space into the event.
+    DisplayObject* PickAt(InputEvent* event);
+    // Tells the current object that the pointer left and target that it
+    // entered, as far as they and this component (self) survive.
+    void MoveHover(const ObjectWatch& self, const ObjectWatch& target, InputEvent* event);
+
     bool busy = false;
     Vertex rotationAxis[2];
     float rotationAngle[2] = {0.0f, 0.0f};

@@ -2,6 +2,7 @@
 
 #include "group.h"
 #include "object_list.h"
+#include "object_watch.h"
 #include "timer.h"
 
 #include <algorithm>
@@ -61,6 +62,7 @@ DisplayObject::~DisplayObject()
 {
     if (CurrentEventObject == this)
         CurrentEventObject = nullptr;
+    ObjectWatch::Destroyed(this);
     while (!listings.empty())
         listings.back()->ForgetObject(this);
     FreeArrays();

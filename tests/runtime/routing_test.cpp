@@ -199,3 +199,79 @@ TEST_F(RoutingTest, ADestroyedCurrentObjectIsForgotten)
     EXPECT_EQ(CurrentEventObject, nullptr);
     EXPECT_EQ(Send(MOUSE_DRAG, 250, 250), 0);
 }
+
+namespace {
+
+// A painted square that deletes itself when it is handed one kind of event.
+class SelfDeleting : public PaintedShape {
+public:
+    SelfDeleting(float x, float y, uint16_t fatal, std::vector<std::string>* log)
+        : PaintedShape(x, y, 40, 40, Colour(255, 255, 255)), fatal(fatal), log(log)
+    {
+    }
+    int HandleEvent(InputEvent* event) override
+    {
+        log->push_back("doomed " + std::to_string(event->subtype));
+        if (event->subtype != fatal)
+            return 0;
+        delete this;
+        return 1;
+    }
+
+private:
+    uint16_t fatal;
+    std::vector<std::string>* log;
+};
+
+} // namespace
+
+TEST_F(RoutingTest, ATargetDeletedInItsOwnEnterOrLeaveHandlerIsNotCalledAgain)
+{
+    component.Group::InsertObject(new SelfDeleting(250, 250, MOUSE_ENTER, &log));
+    component.NormalizeOrigin();
+    context->ResetPixelSpace();
+    component.Draw();
+    EXPECT_EQ(Send(MOUSE_PRESS, 270, 260), 0);  // the component sits at x 10
+    EXPECT_EQ(log, (std::vector<std::string>{"doomed 5"}));
+    EXPECT_EQ(CurrentEventObject, nullptr);
+    EXPECT_EQ(component.Count(), 2);
+
+    log.clear();
+    component.Group::InsertObject(new SelfDeleting(250, 250, MOUSE_LEAVE, &log));
+    component.NormalizeOrigin();
+    context->ResetPixelSpace();
+    component.Draw();
+    Send(MOUSE_PRESS, 270, 260);
+    Send(MOUSE_PRESS, 30, 20);
+    EXPECT_EQ(log, (std::vector<std::string>{"doomed 5", "doomed 0", "doomed 4", "a enter", "a press"}));
+    EXPECT_EQ(CurrentEventObject, &a);
+    EXPECT_EQ(component.Count(), 2);
+}
+
+TEST_F(RoutingTest, AComponentDeletedWhileItRoutesIsNotTouchedAgain)
+{
+    for (uint16_t fatal : {MOUSE_ENTER, MOUSE_PRESS}) {
+        SCOPED_TRACE(fatal);
+        CurrentEventObject = nullptr;
+        log.clear();
+        auto* doomed = new ComponentBase(false);
+        Recorder child("child", 40, 40, &log);
+        doomed->Group::InsertObject(&child);
+        doomed->NormalizeOrigin();
+        context->ResetPixelSpace();
+        doomed->Draw();
+        child.onEvent = [&doomed, fatal](InputEvent* event) {
+            if (event->subtype != fatal)
+                return 0;
+            delete doomed;
+            doomed = nullptr;
+            return 3;
+        };
+        InputEvent press = Mouse(MOUSE_PRESS, 20, 20);
+        const int result = doomed->HandleEvent(&press);
+        EXPECT_EQ(doomed, nullptr);
+        EXPECT_EQ(result, fatal == MOUSE_PRESS ? 3 : 0);
+        EXPECT_EQ(press.subtype, MOUSE_PRESS);
+        EXPECT_EQ(log.size(), fatal == MOUSE_PRESS ? 2u : 1u);
+    }
+}

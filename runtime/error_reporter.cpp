@@ -82,9 +82,10 @@ int AskChoice(const char* button0, const char* button1, const char* button2,
         std::fflush(stderr);
         return 2;
     }
-    // FLTK answers 0 for Escape and for closing the box, so button2 goes first
-    // and the answers are mapped back to the caller's order.
-    int pressed = fl_choice("%s", button2, button0, button1, question);
-    static const int callerOrder[3] = {2, 0, 1};
-    return (pressed >= 0 && pressed <= 2) ? callerOrder[pressed] : 2;
+    // FLTK lays its buttons out right to left, answers its first one for
+    // Escape and for closing the box, and its second one for Return; handed
+    // over in reverse, the caller's buttons stand left to right, Return
+    // answers button1 and Escape button2.
+    int pressed = fl_choice("%s", button2, button1, button0, question);
+    return (pressed >= 0 && pressed <= 2) ? 2 - pressed : 2;
 }

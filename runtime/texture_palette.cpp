@@ -158,7 +158,6 @@ void TexturePalette::Clear(int index)
     slot.image = nullptr;
     slot.name[0] = '\0';
     slot.state = TEXTURE_SLOT_EMPTY;
-    slot.loadFailed = false;
 }
 
 bool TexturePalette::Load(int index, const char* requestedPath)
@@ -168,17 +167,14 @@ bool TexturePalette::Load(int index, const char* requestedPath)
     char path[kMaxTextureName + 1];
     CopyTextureName(path, requestedPath);
     TextureSlot& slot = slots[index];
-    const bool failedBefore = slot.loadFailed && std::strcmp(slot.name, path) == 0;
     Clear(index);
-    CopyTextureName(slot.name, path);
     Image* image = GlobalTextureLoaderList.LoadFile(path);
     if (!image) {
-        slot.loadFailed = true;
-        if (!failedBefore)
-            AnswerLoadFailure(path);
+        AnswerLoadFailure(path);
         return false;
     }
     StoreShared(slot, image);
+    CopyTextureName(slot.name, path);
     slot.state = TEXTURE_SLOT_LOADED;
     return true;
 }

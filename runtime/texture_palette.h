@@ -19,10 +19,8 @@ constexpr int kTexturePaletteGrowth = 10;
 struct TextureSlot {
     int32_t state = TEXTURE_SLOT_EMPTY;
     Image* image = nullptr;  // one reference held
-    // The path given to Load; empty for SetImage and cleared slots. After a
-    // failed Load it keeps the path that failed.
+    // The path given to Load; empty for SetImage and cleared slots.
     char name[kMaxTextureName + 1] = {};
-    bool loadFailed = false;
 };
 
 // The textures of one frame, addressed by the objects' texture indices. Every
@@ -53,8 +51,8 @@ public:
     int State(int index) const;
 
     void Clear(int index);
-    // Reads an image file through GlobalTextureLoaderList. A failure asks the
-    // texture-load question (once per slot and path) while TextureErrorAnswer is 2.
+    // Reads an image file through GlobalTextureLoaderList. Every failure asks
+    // the texture-load question while TextureErrorAnswer is 2 ("Ignore").
     bool Load(int index, const char* path);
     // Stores image, taking over the caller's reference; an equal registered
     // image is kept instead. False, with the reference left to the caller,

@@ -327,21 +327,16 @@ TEST_F(TexturePaletteTest, IgnoreAllSilencesOtherPalettesToo)
     EXPECT_EQ(askedPaths, (std::vector<std::string>{"x.png"}));
 }
 
-TEST_F(TexturePaletteTest, AFailingTextureIsAskedAboutOncePerSlot)
+TEST_F(TexturePaletteTest, IgnoreAsksAgainAtEveryFailingLoad)
 {
     TexturePalette palette(4);
     EXPECT_FALSE(palette.Load(0, "gone.png"));
     EXPECT_FALSE(palette.Load(0, "gone.png"));
     palette.Bind(0);
-    EXPECT_EQ(askedPaths.size(), 1u);
     EXPECT_FALSE(palette.Load(1, "gone.png"));
-    EXPECT_FALSE(palette.Load(0, "other.png"));
-    EXPECT_EQ(askedPaths, (std::vector<std::string>{"gone.png", "gone.png", "other.png"}));
-
-    // Once the slot held something else, the old path counts as new again.
-    ASSERT_TRUE(palette.Load(0, "fine.fake"));
-    EXPECT_FALSE(palette.Load(0, "other.png"));
-    EXPECT_EQ(askedPaths.size(), 4u);
+    EXPECT_EQ(askedPaths, (std::vector<std::string>{"gone.png", "gone.png", "gone.png"}));
+    EXPECT_EQ(TextureErrorAnswer, 2);
+    EXPECT_EQ(palette.State(0), TEXTURE_SLOT_EMPTY);
 }
 
 TEST_F(TexturePaletteTest, ExitAnswerEndsTheProcessWithCode2)

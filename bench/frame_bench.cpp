@@ -1,27 +1,61 @@
-// Drawing the design against a baseline that sends the same primitives with
-// raw immediate-mode OpenGL, in frames per second.
+// The runtime's cost of a frame of the design against a baseline that sends
+// the same primitives, transforms, textures and per-object state with raw
+// immediate-mode OpenGL.
+//
+//   frame_bench [frames per round] [rounds] [viewport width in pixels]
+//
+// Design and baseline run in alternating rounds in one process, so that a
+// shared machine's swings reach both alike; the figure is the median of the
+// rounds' ratios, with its spread, by the clock and by the processor time
+// the process spent. Each frame turns the attitude ball and the arrow
+// gauges to a new roll, as the control's SetADIRollPitch does. The viewport
+// is small by default and Mesa's rasteriser runs on one thread
+// (LP_NUM_THREADS=1 unless set), so that the figure weighs the runtime's own
+// work (walks, state decisions, matrix saves) rather than the pixel fill.
+// Both are checked to draw the same picture first.
+#include "display_object.h"
 #include "error_reporter.h"
 #include "gl_test_context.h"
+#include "glpolygon.h"
+#include "group.h"
 #include "image.h"
 #include "qro_class.h"
 #include "texture_palette.h"
+#include "timer.h"
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <functional>
 #include <vector>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// The state a frame starts from, as the control sets it.
-void BeginFrame()
+// The design's extent in its own units.
+constexpr double kDesignWidth = 330.7441;
+constexpr double kDesignHeight = 355.0373;
+
+// The state a frame starts from, as the control sets it, and the design's
+// units over the whole viewport.
+void BeginFrame(int width, int height)
 {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, kDesignWidth, 0, kDesignHeight, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_POLYGON_SMOOTH);
     glDisable(GL_ALPHA_TEST);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -29,23 +63,192 @@ void BeginFrame()
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
-struct Quad {
+// The roll of frame i: a slow sweep through every angle.
+float RollOfFrame(int frame)
+{
+    return static_cast<float>(frame % 720) * 0.5f;
+}
+
+// One polygon as the baseline sends it: the pivots it turns about with the
+// roll (outermost first), its place, texture state, alpha mode and vertices.
+struct RawPolygon {
+    std::vector<Vertex> pivots;
+    Vertex location;
     GLuint texture;
-    float x, y;
+    GLfloat wrap;
+    GLfloat environment;
+    GLfloat minFilter, magFilter;
+    int alphaMode;
+    bool gouraud;
     std::vector<Vertex> vertices, texCoords;
-    bool alphaTest;
 };
 
-template <typename F>
-double FramesPerSecond(int frames, F frame)
+GLfloat EnvironmentMode(int map)
+{
+    switch (map) {
+    case TEXTURE_MAP_DECAL: return GL_DECAL;
+    case TEXTURE_MAP_BLEND: return GL_BLEND;
+    case TEXTURE_MAP_REPLACE: return GL_REPLACE;
+    default: return GL_MODULATE;
+    }
+}
+
+GLfloat Filter(int filter)
+{
+    return filter == TEXTURE_FILTER_NEAREST ? GL_NEAREST : GL_LINEAR;
+}
+
+bool Rolls(const DisplayObject* object, const std::vector<DisplayObject*>& rolling)
+{
+    return std::find(rolling.begin(), rolling.end(), object) != rolling.end();
+}
+
+RawPolygon Describe(GLPolygon* p, TexturePalette* palette, const std::vector<DisplayObject*>& rolling)
+{
+    RawPolygon raw;
+    for (const DisplayObject* o = p; o; o = o->ParentGroup()) {
+        if (Rolls(o, rolling)) {
+            Vertex location, origin;
+            o->GetLocation(location);
+            o->GetRotationPoint(origin);
+            raw.pivots.insert(raw.pivots.begin(), Vertex(location.x + origin.x, location.y + origin.y, 0));
+        }
+    }
+    p->GetLocation(raw.location);
+    Image* image = palette->GetImage(p->TextureIndex());
+    image->Bind();
+    raw.texture = image->TextureName();
+    raw.wrap = p->TextureRepeat() ? GL_REPEAT : GL_CLAMP;
+    raw.environment = EnvironmentMode(p->TextureMap());
+    raw.minFilter = Filter(p->TextureMinFilter());
+    raw.magFilter = Filter(p->TextureMagFilter());
+    raw.alphaMode = p->AlphaMode();
+    raw.gouraud = p->Shading() == GOURAUD;
+    raw.vertices.assign(p->Vertices(), p->Vertices() + p->VertexCount());
+    raw.texCoords.assign(p->TexCoords(), p->TexCoords() + p->VertexCount());
+    return raw;
+}
+
+void SendAlphaMode(int mode)
+{
+    if (mode == ALPHA_MODE_OPAQUE || mode == ALPHA_MODE_2_LEVEL) {
+        glDisable(GL_BLEND);
+        if (mode == ALPHA_MODE_2_LEVEL) {
+            glEnable(GL_ALPHA_TEST);
+            glAlphaFunc(GL_GREATER, 0.5f);
+        }
+    }
+}
+
+void RestoreBlending(int mode)
+{
+    if (mode == ALPHA_MODE_OPAQUE || mode == ALPHA_MODE_2_LEVEL) {
+        glDisable(GL_ALPHA_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    }
+}
+
+// One frame of the baseline: the state the runtime repeats for every object
+// but never changes here (fill, no depth test, flat shading) once, the rest
+// per polygon.
+void SendRawFrame(const std::vector<RawPolygon>& polygons, const Vertex& componentLocation, float roll)
+{
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_DEPTH_TEST);
+    glShadeModel(GL_FLAT);
+    glPushMatrix();
+    glTranslatef(componentLocation.x, componentLocation.y, componentLocation.z);
+    for (const RawPolygon& p : polygons) {
+        SendAlphaMode(p.alphaMode);
+        glPushMatrix();
+        for (const Vertex& pivot : p.pivots) {
+            glTranslatef(pivot.x, pivot.y, 0);
+            glRotatef(roll, 0, 0, 1);
+            glTranslatef(-pivot.x, -pivot.y, 0);
+        }
+        glTranslatef(p.location.x, p.location.y, p.location.z);
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, p.texture);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, p.wrap);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, p.wrap);
+        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, p.environment);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, p.minFilter);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, p.magFilter);
+        if (!p.gouraud)
+            glColor4ub(p.vertices[0].r, p.vertices[0].g, p.vertices[0].b, p.vertices[0].a);
+        glBegin(GL_POLYGON);
+        for (size_t i = 0; i < p.vertices.size(); ++i) {
+            glTexCoord2f(p.texCoords[i].x, p.texCoords[i].y);
+            if (p.gouraud)
+                glColor4ub(p.vertices[i].r, p.vertices[i].g, p.vertices[i].b, p.vertices[i].a);
+            glVertex3f(p.vertices[i].x, p.vertices[i].y, p.vertices[i].z);
+        }
+        glEnd();
+        glDisable(GL_TEXTURE_2D);
+        glPopMatrix();
+        RestoreBlending(p.alphaMode);
+    }
+    glPopMatrix();
+}
+
+// The processor time of this process, all its threads (the rasteriser's too).
+double ProcessorSeconds()
+{
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Frames per second of a round, by the clock and by the processor time this
+// process spent (which other programs on a shared machine disturb less).
+struct Rates {
+    double wall;
+    double processor;
+};
+
+// The rates of frames calls of frame(i), i counting on from *next.
+Rates FramesPerSecond(int frames, int* next, const std::function<void(int)>& frame)
 {
     auto start = Clock::now();
+    double processorStart = ProcessorSeconds();
     for (int i = 0; i < frames; ++i) {
-        frame();
+        frame((*next)++);
         glFinish();
     }
-    std::chrono::duration<double> total = Clock::now() - start;
-    return frames / total.count();
+    std::chrono::duration<double> wall = Clock::now() - start;
+    return {frames / wall.count(), frames / (ProcessorSeconds() - processorStart)};
+}
+
+double Quantile(std::vector<double> values, double q)
+{
+    std::sort(values.begin(), values.end());
+    double position = q * static_cast<double>(values.size() - 1);
+    size_t below = static_cast<size_t>(position);
+    size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+}
+
+// Pixels where the two pictures differ by more than a rounding step.
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    int differing = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        for (size_t c = 0; c < 3; ++c) {
+            if (std::abs(a[i + c] - b[i + c]) > 2) {
+                ++differing;
+                break;
+            }
+        }
+    }
+    return differing;
+}
+
+void PrintRatios(const char* label, const std::vector<double>& ratios)
+{
+    std::printf("%-21s %8.3f median, %.3f .. %.3f between quartiles, %.3f .. %.3f overall\n", label,
+                Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0.0),
+                Quantile(ratios, 1.0));
 }
 
 } // namespace
@@ -53,65 +256,80 @@ double FramesPerSecond(int frames, F frame)
 int main(int argc, char** argv)
 {
     SetConsoleOutput(true);
-    const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    GlTestContext context(331, 356);
+    setenv("LP_NUM_THREADS", "1", 0);
+    const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
+    const int width = argc > 3 ? std::max(8, std::atoi(argv[3])) : 33;
+    const int height = static_cast<int>(width * kDesignHeight / kDesignWidth + 0.5);
+    GlTestContext context(width, height);
     if (!context.Valid()) {
         std::fprintf(stderr, "frame_bench: %s\n", context.Error().c_str());
         return 1;
     }
-    context.ResetPixelSpace();
     qro_class design;
     design.CreateObjects();
-    design.R58_ADI_ball->SetDynamicRotation(180, 2);
-    design.R58_arrow_gauges->SetDynamicRotation(180, 2);
-
-    double designFps = FramesPerSecond(frames, [&] {
-        BeginFrame();
+    const std::vector<DisplayObject*> rolling = {design.R58_ADI_ball, design.R58_arrow_gauges};
+    Timer clock;
+    auto designFrame = [&](int i) {
+        BeginFrame(width, height);
+        for (DisplayObject* o : rolling)
+            o->SetDynamicRotation(RollOfFrame(i), 2);
+        design.Calculate(clock.Elapsed());
         glPushMatrix();
         design.Draw();
         glPopMatrix();
-    });
+    };
 
-    // The same twelve textured quads, bound and sent by hand.
-    std::vector<Quad> quads;
+    // The design's polygons in its drawing order.
+    std::vector<RawPolygon> polygons;
     for (GLPolygon* p : {design.R58_ADI_ball, design.R58_arrow_gauge1, design.R58_arrow_gauge2, design.R58_overlay,
                          design.R58_turn_coordinator, design.R58_ADI_panel, design.R58_bottom_indicator,
                          design.R58_horizon, design.R58_off_flag1, design.R58_off_flag2, design.R58_off_flag3,
                          design.R58_vertical_indicator}) {
-        Image* image = design.Palette()->GetImage(p->TextureIndex());
-        image->Bind();
-        quads.push_back({image->TextureName(), p->LocationX(), p->LocationY(),
-                         std::vector<Vertex>(p->Vertices(), p->Vertices() + 4),
-                         std::vector<Vertex>(p->TexCoords(), p->TexCoords() + 4),
-                         p->AlphaMode() == ALPHA_MODE_2_LEVEL});
+        if (p->Visible())
+            polygons.push_back(Describe(p, design.Palette(), rolling));
     }
-    double rawFps = FramesPerSecond(frames, [&] {
-        BeginFrame();
-        glEnable(GL_TEXTURE_2D);
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        for (const Quad& q : quads) {
-            glBindTexture(GL_TEXTURE_2D, q.texture);
-            if (q.alphaTest) {
-                glDisable(GL_BLEND);
-                glEnable(GL_ALPHA_TEST);
-                glAlphaFunc(GL_GREATER, 0.5f);
-            }
-            glBegin(GL_POLYGON);
-            for (int i = 0; i < 4; ++i) {
-                glTexCoord2f(q.texCoords[i].x, q.texCoords[i].y);
-                glVertex3f(q.vertices[i].x + q.x, q.vertices[i].y + q.y, 0);
-            }
-            glEnd();
-            if (q.alphaTest) {
-                glDisable(GL_ALPHA_TEST);
-                glEnable(GL_BLEND);
-            }
-        }
-        glDisable(GL_TEXTURE_2D);
-    });
+    Vertex componentLocation;
+    design.GetLocation(componentLocation);
+    auto rawFrame = [&](int i) {
+        BeginFrame(width, height);
+        SendRawFrame(polygons, componentLocation, RollOfFrame(i));
+    };
 
-    std::printf("design frames:        %8.1f fps\n", designFps);
-    std::printf("raw immediate mode:   %8.1f fps\n", rawFps);
-    std::printf("ratio design/raw:     %8.3f\n", designFps / rawFps);
+    // Both draw the same picture (checked at a turned roll), and warm up.
+    designFrame(75);
+    std::vector<uint8_t> designPicture = context.ReadRgba();
+    rawFrame(75);
+    std::vector<uint8_t> rawPicture = context.ReadRgba();
+    int warm = 0;
+    FramesPerSecond(frames, &warm, designFrame);
+    FramesPerSecond(frames, &warm, rawFrame);
+
+    std::vector<double> designRates, rawRates, wallRatios, processorRatios, extraMicroseconds;
+    int next = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int first = next;
+        Rates designRound = FramesPerSecond(frames, &next, designFrame);
+        next = first;  // the baseline draws the same rolls
+        Rates rawRound = FramesPerSecond(frames, &next, rawFrame);
+        designRates.push_back(designRound.wall);
+        rawRates.push_back(rawRound.wall);
+        wallRatios.push_back(designRound.wall / rawRound.wall);
+        processorRatios.push_back(designRound.processor / rawRound.processor);
+        extraMicroseconds.push_back(1e6 / designRound.processor - 1e6 / rawRound.processor);
+    }
+
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    std::printf("renderer:             %s (LP_NUM_THREADS=%s)\n",
+                reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset");
+    std::printf("viewport:             %d x %d pixels, %d rounds of %d frames each\n", width, height, rounds, frames);
+    std::printf("pictures differ in:   %d of %d pixels\n", DifferingPixels(designPicture, rawPicture),
+                width * height);
+    std::printf("design frames:        %8.1f fps (median)\n", Quantile(designRates, 0.5));
+    std::printf("raw immediate mode:   %8.1f fps (median)\n", Quantile(rawRates, 0.5));
+    PrintRatios("ratio design/raw:", wallRatios);
+    PrintRatios("  by processor time:", processorRatios);
+    std::printf("runtime's own work:   %8.1f us of processor time a frame (median), %.1f .. %.1f between quartiles\n",
+                Quantile(extraMicroseconds, 0.5), Quantile(extraMicroseconds, 0.25), Quantile(extraMicroseconds, 0.75));
     return 0;
 }

@@ -24,6 +24,16 @@ protected:
         return stat(path.c_str(), &status) == 0 ? status.st_mode & 0777 : 0;
     }
 
+    // Commits A = "old" and answers the file's text.
+    std::string CommitOldFile() const
+    {
+        com::Registry registry;
+        EXPECT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
+        EXPECT_EQ(registry.SetString("A", "", "old"), S_OK);
+        EXPECT_EQ(registry.Commit(), S_OK);
+        return ReadRegistryFile();
+    }
+
     // Names in the directory other than the registry and its lock.
     std::vector<std::string> StrayFiles() const
     {
@@ -322,13 +332,7 @@ TEST_F(RegistryTest, AFifoInPlaceOfTheFileDoesNotBlock)
 
 TEST_F(RegistryTest, ACommitPastTheReadLimitIsRefused)
 {
-    {
-        com::Registry registry;
-        ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
-        ASSERT_EQ(registry.SetString("A", "", "old"), S_OK);
-        ASSERT_EQ(registry.Commit(), S_OK);
-    }
-    const std::string old = ReadRegistryFile();
+    const std::string old = CommitOldFile();
     com::Registry registry;
     ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
     ASSERT_EQ(registry.SetString("A", "", std::string(64 * 1024 * 1024, 'x')), S_OK);
@@ -376,13 +380,7 @@ TEST_F(RegistryTest, CommitLeavesNoTemporaryFiles)
 
 TEST_F(RegistryTest, FailedCommitKeepsTheOldFile)
 {
-    {
-        com::Registry registry;
-        ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
-        ASSERT_EQ(registry.SetString("A", "", "old"), S_OK);
-        ASSERT_EQ(registry.Commit(), S_OK);
-    }
-    const std::string old = ReadRegistryFile();
+    const std::string old = CommitOldFile();
     // A child whose files may not grow beyond 64 bytes tries a larger commit.
     pid_t child = fork();
     if (child == 0) {

@@ -1,5 +1,7 @@
 #include "error_reporter.h"
 
+#include "text_wrap.h"
+
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 
@@ -65,7 +67,7 @@ void ReportError(const char* format, ...)
         std::fflush(stderr);
         return;
     }
-    fl_alert("%s", report);
+    fl_alert("%s", WrapForAlert(report).c_str());
 }
 
 int AskChoice(const char* button0, const char* button1, const char* button2,
@@ -86,6 +88,6 @@ int AskChoice(const char* button0, const char* button1, const char* button2,
     // Escape and for closing the box, and its second one for Return; handed
     // over in reverse, the caller's buttons stand left to right, Return
     // answers button1 and Escape button2.
-    int pressed = fl_choice("%s", button2, button1, button0, question);
+    int pressed = fl_choice("%s", button2, button1, button0, WrapForAlert(question).c_str());
     return (pressed >= 0 && pressed <= 2) ? 2 - pressed : 2;
 }

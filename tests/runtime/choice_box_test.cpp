@@ -122,3 +122,23 @@ TEST_F(ChoiceBoxTest, ButtonsStandInTheCallersOrderAndOnlyAClickExits)
         EXPECT_EQ(user.labels, (std::vector<std::string>{"Exit program", "Ignore all", "Ignore"}));
     }
 }
+
+// The longest report a box can get still fits on a 1280-pixel screen.
+TEST_F(ChoiceBoxTest, LongReportsAndQuestionsWrapWithinTheScreen)
+{
+    const std::string path(200, 'x');
+    int widest = 0;
+    User user{[&widest](Fl_Window* box) {
+                  widest = std::max(widest, box->w());
+                  box->do_callback();
+              },
+              {}};
+    Fl::add_timeout(0.02, Look, &user);
+    ReportError("Unable to open font file %s for the text object D16FD12", path.c_str());
+    Fl::add_timeout(0.02, Look, &user);
+    AskChoice("Exit program", "Ignore all", "Ignore", "Error opening texture file (%s)", path.c_str());
+    Fl::remove_timeout(Look, &user);
+    Fl::remove_timeout(Rescue);
+    EXPECT_GT(widest, 0);
+    EXPECT_LE(widest, 800);
+}

@@ -9,6 +9,8 @@
 class DisplayObject;
 class Group;
 class TexturePalette;
+class TrueTypeFontReference;
+struct FontRequest;
 
 // Longest frame name kept; longer names are cut.
 constexpr int kMaxFrameName = 63;
@@ -36,6 +38,11 @@ public:
     virtual void SetResource(const char* key, const char* value);
     virtual void ParseResourceLine(char* line, Group* root);
     virtual void FrameNotify();
+
+    // A font of the process-wide font list (null while there is none), and
+    // its release.
+    static TrueTypeFontReference* GetFont(const FontRequest* request);
+    static void ReleaseFont(TrueTypeFontReference* ref);
 
     // Gives obj (and a group's subtree) this frame, then appends it to the root.
     void InsertObject(DisplayObject* obj);

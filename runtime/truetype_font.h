@@ -62,6 +62,8 @@ public:
     virtual void SetPrecision(float precision);
     virtual void SetInitialized(bool initialized);
 
+    // Whether the file opened and its properties were read.
+    bool IsOpen() const { return properties.header != nullptr; }
     // The cached glyph of a character (as an unsigned byte), or null; and its
     // advance in whole pixels.
     Group* Glyph(unsigned char c) const { return glyphCache[c]; }

@@ -1,5 +1,7 @@
 #include "font_files.h"
 
+#include "com/registry.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -31,6 +33,42 @@ TemporaryFolder::~TemporaryFolder()
 {
     nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
          FTW_DEPTH | FTW_PHYS);
+}
+
+namespace {
+
+const char kShellFolders[] =
+    "HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+} // namespace
+
+FontEnvironment::FontEnvironment(const std::string& systemFontFolder)
+{
+    for (const char* variable : {"KALVORIN_REGISTRY", "KALVORIN_HOME", "KALVORIN"}) {
+        const char* value = std::getenv(variable);
+        saved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
+        unsetenv(variable);
+    }
+    setenv("KALVORIN_REGISTRY", registryFolder.Inside("registry").c_str(), 1);
+    com::Registry registry;
+    EXPECT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
+    EXPECT_EQ(registry.SetString(kShellFolders, "Fonts", systemFontFolder), S_OK);
+    EXPECT_EQ(registry.Commit(), S_OK);
+}
+
+FontEnvironment::~FontEnvironment()
+{
+    for (const auto& v : saved) {
+        if (v.second)
+            setenv(v.first.c_str(), v.second->c_str(), 1);
+        else
+            unsetenv(v.first.c_str());
+    }
+}
+
+void FontEnvironment::Set(const char* variable, const std::string& value)
+{
+    setenv(variable, value.c_str(), 1);
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path)

@@ -2,6 +2,7 @@
 #define KVR_TESTS_FONTS_FONT_FILES_H
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,22 @@ public:
 
 private:
     std::string path;
+};
+
+// While it lives: the registry is a file of its own whose system font folder
+// is the given one, and KALVORIN_HOME and KALVORIN are unset (or set).
+class FontEnvironment {
+public:
+    explicit FontEnvironment(const std::string& systemFontFolder);
+    ~FontEnvironment();
+    FontEnvironment(const FontEnvironment&) = delete;
+    FontEnvironment& operator=(const FontEnvironment&) = delete;
+
+    void Set(const char* variable, const std::string& value);
+
+private:
+    TemporaryFolder registryFolder;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;  // variable, value before
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

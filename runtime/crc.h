@@ -29,7 +29,6 @@ public:
 
 private:
     const CRCTable& table;
-    uint32_t generator = 0xFFFFFFFF;
     uint32_t crc = 0;
 };
 

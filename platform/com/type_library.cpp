@@ -26,7 +26,7 @@ HRESULT Document(const std::string& name, const std::string& help, BSTR* nameOut
 }
 
 // A type of the library. Its references are the library's.
-class TypeInformation : public ITypeInfo {
+class TypeInformation final : public ITypeInfo {
 public:
     TypeInformation(TypeLibrary& library, size_t index) : library(library), index(index) {}
 

@@ -24,8 +24,8 @@
 // The library line comes first, once; import lines name the libraries it
 // imports, outside of types. Identifiers are braced GUIDs, names are
 // letters, digits and underscores not starting with a digit, DISPIDs
-// decimal (negative allowed), locales and help contexts decimal or
-// hexadecimal after "0x". A dispinterface holds at most 65535 members, a
+// decimal (negative allowed, but not -1, DISPID_UNKNOWN), locales and help
+// contexts decimal or hexadecimal after "0x". A dispinterface holds at most 65535 members, a
 // method at most 32767 parameters. Types: short, long, float, double, bool,
 // string, dispatch, unknown, variant, and void for results; a parameter type
 // may end in '*' for a by-reference short, long, float, double or bool. A

@@ -159,6 +159,10 @@ public:
         auto parsed = std::from_chars(token.text.data(), last, id);
         if (token.quoted || parsed.ec != std::errc() || parsed.ptr != last)
             throw ParseError("\"" + token.text + "\" is not a DISPID");
+        // Name lookups answer -1 for unknown names, and documentation lookups
+        // take it for the type itself.
+        if (id == MEMBERID_NIL)
+            throw ParseError("DISPID -1 (DISPID_UNKNOWN) cannot name a member");
         return id;
     }
 

@@ -264,6 +264,7 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
         {"void parameter", header + face + "method 1 M void void v\nend\n", "void"},
         {"string by reference", header + face + "method 1 M void string* s\nend\n", "reference"},
         {"bad DISPID", header + face + "method x M void\nend\n", "DISPID"},
+        {"the unknown DISPID", header + face + "property -1 P bool\nend\n", "DISPID -1"},
         {"duplicate DISPID", header + face + "method 1 M void\nmethod 1 N void\nend\n", "line 4"},
         {"name with two DISPIDs", header + face + "method 1 M void\nmethod 2 m void\nend\n", "line 4"},
         {"DISPID with two names", header + face + "property 1 P bool readonly\nmethod 1 Q void\nend\n",

@@ -1,0 +1,75 @@
+#include "com_test_support.h"
+#include "demo_ids.h"
+#include "soak_support.h"
+
+#include <dlfcn.h>
+
+namespace {
+
+bool Loaded()
+{
+    void* handle = dlopen(KVR_DEMO_PATH, RTLD_LAZY | RTLD_NOLOAD);
+    if (handle)
+        dlclose(handle);
+    return handle != nullptr;
+}
+
+// Registers the server library by its export, then lets it go.
+HRESULT RegisterServer()
+{
+    void* handle = dlopen(KVR_DEMO_PATH, RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return E_FAIL;
+    auto registerServer = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(handle, "DllRegisterServer"));
+    HRESULT hr = registerServer ? registerServer() : E_FAIL;
+    dlclose(handle);
+    return hr;
+}
+
+// The control made, given a frame's calls and destroyed, after which its
+// server library unloads; answers whether all of it happened.
+bool Cycle(int cycle)
+{
+    com::Ptr<IDispatch> dispatch;
+    if (CoCreateInstance(CLSID_demo, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
+                         reinterpret_cast<void**>(dispatch.Out())) != S_OK || !Loaded())
+        return false;
+    double pitch = cycle % 60 - 30;
+    bool called = com::CallMethod(dispatch.Get(), dispidCalculate, {com::MakeR8(0.05)}) == S_OK &&
+                  com::CallMethod(dispatch.Get(), dispidSetADIRollPitch,
+                                  {com::MakeR8(cycle % 360), com::MakeR8Ref(&pitch)}) == S_OK;
+    dispatch.Reset();
+    CoFreeUnusedLibraries();
+    return called && !Loaded();
+}
+
+using ServerSoakTest = ComTest;
+
+TEST_F(ServerSoakTest, TheControlIsMadeAndDestroyedWithItsLibraryLoadedAgainEveryTime)
+{
+    ASSERT_EQ(RegisterServer(), S_OK);
+    ASSERT_FALSE(Loaded());
+    const int cycles = SoakCount(60, 1000);
+    long early = 0;
+    int failed = 0;
+    testing::internal::CaptureStderr();
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        if (!Cycle(cycle))
+            ++failed;
+        if (cycle == cycles / 10)
+            early = ResidentBytes();
+    }
+    long late = ResidentBytes();
+    std::string reports = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(failed, 0) << "cycles that did not make, drive and unload the control";
+    EXPECT_EQ(reports, "");
+    EXPECT_EQ(Messages(), "");
+    std::printf("%d cycles; resident size %.2f MiB at cycle %d, %.2f MiB at cycle %d\n", cycles,
+                double(early) / kMebibyte, cycles / 10, double(late) / kMebibyte, cycles);
+    if (kResidentSizeMeaningful) {
+        EXPECT_LE(late - early, kMebibyte);
+    }
+}
+
+} // namespace

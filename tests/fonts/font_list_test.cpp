@@ -1,3 +1,4 @@
+#include "captured_reports.h"
 #include "display_frame.h"
 #include "font_files.h"
 #include "truetype_font_list.h"
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F>
-std::string Reported(F f)
-{
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
 
 struct Listed {
     std::string file, fullName;

@@ -1,3 +1,4 @@
+#include "captured_reports.h"
 #include "display_frame.h"
 #include "gl_test_context.h"
 #include "glpolygon.h"
@@ -14,14 +15,6 @@
 #include <vector>
 
 namespace {
-
-template <typename F>
-std::string Reported(F f)
-{
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
-}
 
 // Owns the contours and the result of one tessellation.
 class Tessellation {

@@ -1,3 +1,4 @@
+#include "captured_reports.h"
 #include "font_files.h"
 #include "freetype2_reference.h"
 #include "gl_test_context.h"
@@ -17,19 +18,6 @@ namespace {
 
 const std::string kSans = DejaVuPath("DejaVuSans.ttf");
 const std::string kMono = DejaVuPath("DejaVuSansMono.ttf");
-
-std::string Captured(void (*f)(void*), void* arg)
-{
-    testing::internal::CaptureStderr();
-    f(arg);
-    return testing::internal::GetCapturedStderr();
-}
-
-template <typename F>
-std::string Reported(F f)
-{
-    return Captured([](void* p) { (*static_cast<F*>(p))(); }, &f);
-}
 
 struct Engine {
     Engine() { TT_Init_FreeType(&engine); }

@@ -1,0 +1,194 @@
+#ifndef KVR_TEXT_H
+#define KVR_TEXT_H
+
+#include "display_object.h"
+
+#include <cstdint>
+
+class TrueTypeFontReference;
+
+enum TextSpacing {
+    KVR_SPACING_PROPORTIONAL = 0,  // each character advances by its glyph's advance
+    KVR_SPACING_FIXED = 1,         // each character advances by the fixed spacing
+};
+
+enum TextAlignment {
+    KVR_TEXT_ALIGN_LEFT = 0,
+    KVR_TEXT_ALIGN_CENTER = 1,
+    KVR_TEXT_ALIGN_RIGHT = 2,
+    KVR_TEXT_ALIGN_JUSTIFY = 3,  // drawn as left
+};
+
+// Longest string a text holds; longer strings are cut.
+constexpr int kMaxTextLength = 2047;
+// Lines a layout keeps.
+constexpr int kMaxTextLines = 255;
+
+// Every field of a text, with its default, behind the display object's.
+struct TextFields {
+    int32_t fontSize = 18;
+    char fontName[128] = {};
+    TrueTypeFontReference* fontReference = nullptr;  // one use held while set
+    char string[kMaxTextLength + 1] = {};             // a newline ends a line
+    int32_t length = 0;
+    int32_t cursorPosition = 0;  // 1-based, before character n; 0 = not editing
+    int32_t drawIndex = 0;       // 1-based index of the character being drawn
+    int32_t rememberedX = -1;    // column kept for vertical cursor moves
+    int32_t spacing = KVR_SPACING_PROPORTIONAL;
+    int32_t fixedSpacing = 10;
+    int32_t hJustification = KVR_TEXT_ALIGN_CENTER;
+    bool strikeout = false;
+    bool wordWrap = false;
+    bool changed = false;
+    int32_t lineCount = 0;
+    int32_t lineStarts[kMaxTextLines + 1] = {};
+    int32_t selectionStart = 0;  // 1-based cursor positions; equal = none
+    int32_t selectionEnd = 0;
+    float boxAngles[3] = {0.0f, 0.0f, 0.0f};  // the turns that put the box on the axes
+    float fontPrecision = 5.0f;
+    uint8_t textColor[4] = {0, 0, 0, 255};
+    uint8_t backgroundColor[4] = {0, 0, 0, 255};
+    bool outlineVisible = false;
+    bool backgroundVisible = false;
+    bool inverseVideo = false;
+    bool vertical = false;
+};
+
+// A string of TrueType glyphs in lines inside a box of four vertices,
+// relative to the location: vertex 0 the anchor (bottom left of the text),
+// vertex 1 the end of the bottom edge, vertex 3 the end of the left edge,
+// vertex 2 the corner opposite the anchor. The font comes from the process-
+// wide font list by name, size and precision; laying the string out fits
+// the box to it. The colour is the outline's.
+class Text : public DisplayObject, protected TextFields {
+public:
+    // The default 10 by 10 box.
+    Text(const Vertex& location, const char* string, const char* fontName, int fontSize, float precision,
+         DisplayFrame* frame, bool wordWrap);
+    // The box from the first four of count vertices when count is at least 4.
+    Text(const Vertex& location, const Vertex* vertices, int count, const char* string, const char* fontName,
+         int fontSize, float precision, DisplayFrame* frame, bool wordWrap);
+    ~Text() override;
+
+    // Display object operations.
+    const char* HeaderFileName() const override { return "text.h"; }
+    DisplayObject* Clone(bool newName) override;
+    void CopyGeometry(const DisplayObject* src) override;
+    // Only from another text.
+    void CopyAttributes(const DisplayObject* src) override;
+    void Draw() override;
+    int TypeCode() const override { return OBJECT_TYPE_TEXT; }
+    const char* ClassName() const override { return "Text"; }
+    // The box and the location move.
+    void TranslatePoints(float dx, float dy, float dz) override;
+    // The vertex colours of a text are its background colour.
+    void SetVertexColors(const uint8_t* rgba) override;
+    void SetVertexColors(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
+    void GetVertexColor(uint8_t* rgba) const override;
+    using DisplayObject::GetVertexColor;
+    // The box is not dragged by its vertices yet.
+    void MoveVertex(int, float, float) override {}
+    // The box always keeps its four vertices.
+    void InsertVertex(int) override {}
+    void DeleteVertex(int) override {}
+
+    // Layout.
+    // Whether the turn from the bottom edge to the left edge is clockwise.
+    virtual bool IsMirrored() const;
+    // The line table; width only counts under word wrap.
+    virtual void CalculateLines(double width);
+    virtual int MaxWordWidth() const;
+    virtual int MaxLineWidth() const;
+    virtual void Reformat();
+    // Lays the string out and gives the box the text's size, keeping its
+    // anchor and the directions of its edges.
+    virtual void FitBoxToText();
+    // 10 along the bottom edge, a character height (or fixed advance) per
+    // character along the left edge.
+    virtual void FitBoxToLength();
+    // Draws one line with its baseline at y; length counts the newline or
+    // terminator that ends it.
+    virtual void DrawLine(float y, const char* line, int length);
+    // Turns the whole object so that its box lies on the axes, bottom edge
+    // along +x, recording the angles; RestoreBoxRotation turns it back.
+    virtual void AlignBoxToAxes();
+    virtual void RestoreBoxRotation();
+    // The string buffer itself.
+    virtual char* GetString();
+
+    // Editing state, as drawing shows it.
+    virtual void EditDone();
+    virtual void SetSelectionEnd(int position);
+    virtual void SetSelectionStart(int position);
+    virtual int SelectionEnd() const;
+    virtual int SelectionStart() const;
+    virtual void ClearSelection();
+    virtual bool HasSelection() const;
+
+    // Settings.
+    virtual void SetStrikeout(bool on);
+    virtual bool Strikeout() const;
+    virtual const char* FontName() const;
+    virtual TrueTypeFontReference* FontReference() const;
+    // Asks the font list for the font; without an answer nothing changes.
+    // Precisions below 0.4 are 0.4.
+    virtual void SetFont(const char* name, int size, float precision);
+    virtual int FontSize() const;
+    // Kept only above 0.4; it takes effect at the next SetFont.
+    virtual void SetFontPrecision(float precision);
+    virtual float FontPrecision() const;
+    virtual void SetSpacing(int spacing);
+    virtual void SetFixedSpacing(int pixels);
+    virtual int Spacing() const;
+    virtual int FixedSpacing() const;
+    virtual void SetHJustification(int justification);
+    virtual int HJustification() const;
+    virtual void SetWordWrap(bool on);
+    virtual bool WordWrap() const;
+    virtual void SetVertical(bool on);
+    virtual bool Vertical() const;
+    virtual int CursorPosition() const;
+    // Puts the cursor at position, kept within 1 to length + 1.
+    virtual void StartEditing(int position);
+    virtual void EndEditing();
+
+    // Widths in whole pixels: of the first n characters (0: all) without the
+    // blanks, newlines and terminators that end them; of the first line.
+    virtual int StringWidth(const char* s, int n) const;
+    virtual int FirstLineWidth(const char* s, int n) const;
+
+    // Non-virtual setters of the emitted source.
+    void SetString(const char* s);
+    void SetTextColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void SetBackgroundColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a);
+    void InverseVideo(bool on);
+    void OutlineVisible(bool on);
+    void BackgroundVisible(bool on);
+
+    // Read-only views of the layout.
+    int Length() const { return length; }
+    int LineCount() const { return lineCount; }
+    int LineStart(int line) const { return lineStarts[line]; }
+    const float* BoxAngles() const { return boxAngles; }
+    const uint8_t* TextColor() const { return textColor; }
+
+protected:
+    int FixedVertexCount() const override { return 4; }
+
+private:
+    void InitDefaults(DisplayFrame* frame);
+    // The advance of c under the spacing.
+    int Advance(char c) const;
+    // Starts a line at p; false (reported) when the table is full.
+    bool StartLine(int* lines, int p);
+    // The font's height and line gap, 0 without a font.
+    float LinePitch() const;
+    // The box turned onto the axes, and the angles that do it.
+    void AlignedBox(Vertex box[4], float angles[3]) const;
+    void DrawBackground(const Vertex* box);
+    void DrawEditFrame(const Vertex* box);
+    void DrawSelection(float x, float y, float width, float height);
+    void DrawStroke(float x0, float y0, float x1, float y1, float lineWidth);
+};
+
+#endif

@@ -1,0 +1,55 @@
+#ifndef KVR_TESTS_FONTS_TEXT_FONTS_H
+#define KVR_TESTS_FONTS_TEXT_FONTS_H
+
+#include "font_files.h"
+#include "text.h"
+#include "truetype_font_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+constexpr const char* kSansName = "DejaVu Sans";
+constexpr const char* kMonoName = "DejaVu Sans Mono";
+
+// The process-wide font list, made over Debian's DejaVu folder by the first
+// test that asks.
+inline TrueTypeFontList* DejaVuFonts()
+{
+    return TrueTypeFontList::Instance(DejaVuPath("").c_str());
+}
+
+// A text at location in the default box, without word wrap.
+inline std::unique_ptr<Text> MakeText(const char* string, const char* font = kMonoName, Vertex location = Vertex(),
+                                      bool wordWrap = false, int size = 18)
+{
+    DejaVuFonts();
+    return std::make_unique<Text>(location, string, font, size, 5.0f, nullptr, wordWrap);
+}
+
+// (x, y) turned about the origin by degrees, counter-clockwise.
+inline Vertex Turned(double degrees, double x, double y)
+{
+    const double a = degrees * M_PI / 180.0;
+    return Vertex(static_cast<float>(x * std::cos(a) - y * std::sin(a)),
+                  static_cast<float>(x * std::sin(a) + y * std::cos(a)), 0);
+}
+
+// The box corners, relative to the location.
+inline void ExpectBox(const Text& text, float width, float height, float tolerance = 1e-3f)
+{
+    const Vertex* v = text.Vertices();
+    ASSERT_EQ(text.VertexCount(), 4);
+    EXPECT_NEAR(v[0].x, 0, tolerance);
+    EXPECT_NEAR(v[0].y, 0, tolerance);
+    EXPECT_NEAR(v[1].x, width, tolerance);
+    EXPECT_NEAR(v[1].y, 0, tolerance);
+    EXPECT_NEAR(v[2].x, width, tolerance);
+    EXPECT_NEAR(v[2].y, height, tolerance);
+    EXPECT_NEAR(v[3].x, 0, tolerance);
+    EXPECT_NEAR(v[3].y, height, tolerance);
+}
+
+#endif

@@ -3,6 +3,7 @@
 #include "image.h"
 #include "qro_textures.h"
 #include "texture_palette.h"
+#include "truetype_font_list.h"
 
 #include <cstddef>
 
@@ -32,7 +33,8 @@ qro_class::qro_class()
       R58_off_flag1(nullptr),
       R58_off_flag2(nullptr),
       R58_off_flag3(nullptr),
-      R58_vertical_indicator(nullptr)
+      R58_vertical_indicator(nullptr),
+      D16FD12(nullptr)
 {
     SetTexturePaletteSize(50);
     texturePalette->SetImage(0, NewImage(qro_texture0));
@@ -41,6 +43,7 @@ qro_class::qro_class()
 
 qro_class::~qro_class()
 {
+    delete D16FD12;
     delete R58_vertical_indicator;
     delete R58_off_flag3;
     delete R58_off_flag2;
@@ -69,6 +72,11 @@ void qro_class::PostCreate()
 
 void qro_class::CreateObjects()
 {
+    Vertex D16FD12_box[4];
+    Vertex D16FD12_location;
+
+    TrueTypeFontList::Instance("");
+
     R58_ADI_group = new Group(false);
     R58_ADI_group->Set(
         KVR_INSTANCE_NAME,           "R58_ADI_group",
@@ -438,8 +446,20 @@ void qro_class::CreateObjects()
 
     DisplayFrame::InsertObject(R58_ADI_group);
 
-    // The text label D16FD12 joins the design here, as its second child, once
-    // the runtime has text objects.
+    D16FD12_box[0] = Vertex(0.0000f, 0.0000f, 0.0000f);
+    D16FD12_box[1] = Vertex(37.0000f, 0.0000f, 0.0000f);
+    D16FD12_box[2] = Vertex(37.0000f, 26.0000f, 0.0000f);
+    D16FD12_box[3] = Vertex(0.0000f, 26.0000f, 0.0000f);
+    D16FD12_location = Vertex(250.0000f, 300.0000f, 0.0000f);
+    D16FD12 = new Text(D16FD12_location, D16FD12_box, 4, "qro", "Arial", 18, 5.0000f, this, FALSE);
+    D16FD12->Set(
+        KVR_INSTANCE_NAME,           "D16FD12",
+        KVR_LOCATION,                250.0000f,300.0000f,0.0000f,
+        KVR_POLYGON_MODE,            POLY_MODE_FILLED,
+        NULL);
+    D16FD12->SetBackgroundColor(255, 255, 255, 255);
+    D16FD12->SetTextColor(200, 34, 15, 255);
+    DisplayFrame::InsertObject(D16FD12);
 
     NormalizeOrigin();
     PostCreate();

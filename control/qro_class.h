@@ -4,6 +4,7 @@
 #include "component_base.h"
 #include "glpolygon.h"
 #include "group.h"
+#include "text.h"
 
 // The attitude director indicator: the generated design of the control.
 class qro_class : public ComponentBase {
@@ -30,6 +31,7 @@ public:
     GLPolygon *R58_off_flag2;
     GLPolygon *R58_off_flag3;
     GLPolygon *R58_vertical_indicator;
+    Text *D16FD12;
 };
 
 #endif

@@ -45,7 +45,7 @@ void ExpectExtents(qro_class& design)
 TEST(DesignTest, TheTreeAndItsLinks)
 {
     auto design = BuiltDesign();
-    EXPECT_EQ(ChildNames(*design), std::vector<std::string>{"R58_ADI_group"});
+    EXPECT_EQ(ChildNames(*design), (std::vector<std::string>{"R58_ADI_group", "D16FD12"}));
     EXPECT_EQ(ChildNames(*design->R58_ADI_group),
               (std::vector<std::string>{"R58_ADI_ball_group", "R58_arrow_gauges", "R58_overlay",
                                         "R58_turn_coordinator", "R58_ADI_panel", "R58_bottom_indicator",
@@ -94,6 +94,31 @@ TEST(DesignTest, ObjectsCarryTheirAttributes)
     Vertex pivot;
     design->R58_arrow_gauges->GetRotationPoint(pivot);
     EXPECT_NEAR(pivot.y, -18.2474f, 1e-4);
+}
+
+TEST(DesignTest, TheLabelShowsTheDesignsName)
+{
+    auto design = BuiltDesign();
+    Text* label = design->D16FD12;
+    ASSERT_NE(label, nullptr);
+    EXPECT_STREQ(label->InstanceName(), "D16FD12");
+    EXPECT_STREQ(label->GetString(), "qro");
+    EXPECT_STREQ(label->FontName(), "Arial");
+    EXPECT_EQ(label->FontSize(), 18);
+    EXPECT_FLOAT_EQ(label->FontPrecision(), 5.0f);
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_EQ(label->PolygonMode(), POLY_MODE_FILLED);
+    const uint8_t* text = label->TextColor();
+    EXPECT_EQ((std::vector<int>{text[0], text[1], text[2], text[3]}), (std::vector<int>{200, 34, 15, 255}));
+    uint8_t background[4];
+    label->GetVertexColor(background);
+    EXPECT_EQ((std::vector<int>{background[0], background[1], background[2], background[3]}),
+              (std::vector<int>{255, 255, 255, 255}));
+    EXPECT_EQ(label->Parent(), design->OwnFrame());
+    EXPECT_EQ(label->ParentGroup(), design.get());
+    // No font is called Arial here: the first listed font serves it.
+    ASSERT_NE(label->FontReference(), nullptr);
+    EXPECT_EQ(label->LineCount(), 1);
 }
 
 TEST(DesignTest, ExtentsWithAndWithoutASecondNormalisation)
@@ -205,6 +230,29 @@ TEST_F(DesignRenderTest, TheInstrumentAsAViewerSeesIt)
         Rgba bezel = context->Pixel(corner.first, corner.second);
         EXPECT_NE(bezel, (Rgba{0, 0, 0, 255})) << "corner " << corner.first << "," << corner.second;
     }
+}
+
+TEST_F(DesignRenderTest, TheLabelShowsInRed)
+{
+    // The label's box in window pixels.
+    const Text* label = design->D16FD12;
+    const Vertex& at = label->Location();
+    const Vertex* box = label->Vertices();
+    auto redPixels = [&] {
+        int red = 0;
+        for (int x = static_cast<int>(at.x); x < static_cast<int>(at.x + box[2].x); ++x)
+            for (int y = static_cast<int>(at.y); y < static_cast<int>(at.y + box[2].y); ++y) {
+                const Rgba p = context->Pixel(x, y);
+                red += p.r == 200 && p.g == 34 && p.b == 15;
+            }
+        return red;
+    };
+    Render(180);
+    WritePng(ArtefactPath("design_label.png"), kWidth, kHeight, context->ReadRgba());
+    EXPECT_GT(redPixels(), 40);
+    design->D16FD12->SetVisible(false);
+    Render(180);
+    EXPECT_EQ(redPixels(), 0);
 }
 
 TEST_F(DesignRenderTest, AHiddenFlagIsGone)

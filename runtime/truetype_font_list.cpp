@@ -23,6 +23,16 @@ const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Expl
 
 char fontFolder[kFontFolderRoom] = "";
 
+// The process-wide list goes with the library or program that made it, so
+// that a library unloaded and loaded again does not leave one behind.
+struct GlobalFontListRetirement {
+    ~GlobalFontListRetirement()
+    {
+        delete GlobalFontList;
+        GlobalFontList = nullptr;
+    }
+} globalFontListRetirement;
+
 // Longer than the extension alone, ending in ".ttf" in any case.
 bool IsFontFileName(const char* name)
 {

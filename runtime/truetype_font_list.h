@@ -46,7 +46,8 @@ private:
     TT_Engine* engine = nullptr;  // owned
 };
 
-// The process-wide font list; null until TrueTypeFontList::Instance makes it.
+// The process-wide font list; null until TrueTypeFontList::Instance makes it,
+// deleted when the library or program that holds it goes.
 extern TrueTypeFontList* GlobalFontList;
 
 // The system font folder as a directory path (ending in '/') in a static

@@ -143,6 +143,18 @@ TT_Error GetName(TT_Face face, TT_UShort index, FT_SfntName* name)
     return TT_Err_Ok;
 }
 
+// For a call that makes a handle of face: out starts null; answers the code
+// of a missing out or face.
+template <typename Handle>
+TT_Error FaceOfNewHandle(TT_Face face, Handle* out, FaceRecord** record)
+{
+    if (!out)
+        return TT_Err_Invalid_Result_Address;
+    out->z = nullptr;
+    *record = RecordOf<FaceRecord>(face);
+    return *record ? TT_Err_Ok : TT_Err_Invalid_Face_Handle;
+}
+
 } // namespace
 
 // ---- Engine ----
@@ -275,12 +287,9 @@ TT_Error TT_Get_Name_String(TT_Face face, TT_UShort index, TT_String** bytes, TT
 
 TT_Error TT_New_Instance(TT_Face face, TT_Instance* instance)
 {
-    if (!instance)
-        return TT_Err_Invalid_Result_Address;
-    instance->z = nullptr;
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
+    FaceRecord* record = nullptr;
+    if (TT_Error error = FaceOfNewHandle(face, instance, &record))
+        return error;
     FT_Size size = nullptr;
     FT_Error error = FT_New_Size(record->face, &size);
     if (!error)
@@ -351,12 +360,9 @@ TT_Error TT_Done_Instance(TT_Instance instance)
 
 TT_Error TT_New_Glyph(TT_Face face, TT_Glyph* glyph)
 {
-    if (!glyph)
-        return TT_Err_Invalid_Result_Address;
-    glyph->z = nullptr;
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
+    FaceRecord* record = nullptr;
+    if (TT_Error error = FaceOfNewHandle(face, glyph, &record))
+        return error;
     record->glyphs.push_back(std::unique_ptr<GlyphRecord>(new GlyphRecord{record, {}, {}, {}, {}}));
     glyph->z = record->glyphs.back().get();
     return TT_Err_Ok;
@@ -438,12 +444,9 @@ TT_Error TT_Get_Glyph_Outline(TT_Glyph glyph, TT_Outline* outline)
 
 TT_Error TT_Get_CharMap(TT_Face face, TT_UShort index, TT_CharMap* charMap)
 {
-    if (!charMap)
-        return TT_Err_Invalid_Result_Address;
-    charMap->z = nullptr;
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
+    FaceRecord* record = nullptr;
+    if (TT_Error error = FaceOfNewHandle(face, charMap, &record))
+        return error;
     if (index >= record->charMaps.size())
         return TT_Err_Invalid_Argument;
     std::unique_ptr<CharMapRecord>& slot = record->charMaps[index];

@@ -173,3 +173,12 @@ bool LeadingReal(const char* value, float& out)
     out = 0.0f;
     return ToReal(value, out) != Number::OutOfRange;
 }
+
+const char* FormatExactReal(float value, char (&out)[kExactRealSize])
+{
+    std::snprintf(out, sizeof out, "%9.4f", value);
+    float back = 0.0f;
+    if (!LeadingReal(out, back) || back != value)
+        std::snprintf(out, sizeof out, "%.9g", value);
+    return out;
+}

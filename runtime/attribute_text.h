@@ -64,6 +64,12 @@ private:
     bool broken = false;
 };
 
+// Room for any float that FormatExactReal writes.
+constexpr int kExactRealSize = 64;
+// value as "%9.4f" when that reads back as the same float, otherwise with
+// the nine significant digits that always do; answers out.
+const char* FormatExactReal(float value, char (&out)[kExactRealSize]);
+
 // The integer at the start of value, 0 when there is none; false when it is
 // out of range.
 bool LeadingInt(const char* value, int32_t& out);

@@ -42,15 +42,6 @@ void ComponentBase::SetRotationAngleVector(int i, float angle, float x, float y,
 
 void ComponentBase::PostCreate() {}
 void ComponentBase::CreateObjects() {}
-void ComponentBase::SetResource(const char* key, const char* value)
-{
-    Group::SetResource(key, value);
-}
-
-void ComponentBase::WriteResources(FILE* f)
-{
-    Group::WriteResources(f);
-}
 
 void ComponentBase::Translate(float dx, float dy, float dz)
 {

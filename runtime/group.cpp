@@ -371,10 +371,6 @@ void Group::Rotate(const Vertex& centre, float angle, int axis)
     CalculateBoundingBox();
 }
 
-void Group::WriteGroupInitCode(FILE*, bool) {}
-void Group::WriteStaticClass(FILE*) {}
-void Group::WriteMemberDeclarations(FILE*) {}
-
 // ---- Attribute propagation ----
 
 int Group::CommonValue(int (DisplayObject::*getter)() const) const

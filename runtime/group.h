@@ -10,7 +10,8 @@
 // descendant; getters answer the children's common value, or -1.
 class Group : public DisplayObject, public ObjectList {
 public:
-    explicit Group(bool generateName);
+    // Emitted source creates groups without an argument.
+    explicit Group(bool generateName = false);
     ~Group() override;
 
     // Identity.
@@ -31,6 +32,14 @@ public:
                         const Vertex* dir) override;
     void GetExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ) override;
     void Calculate(double seconds) override;
+
+    // Attribute text, dump and source: the group's own lines around those of
+    // DisplayObject, its children's blocks and code nested in its own.
+    void SetResource(const char* key, const char* value) override;
+    void WriteResources(FILE* f) override;
+    void WriteDescription(FILE* f) override;
+    void WriteInitCode(FILE* f, bool comment) override;
+    void WriteDeclaration(FILE* f) override;
 
     // Textures and copies.
     void MoveToTexturePalette(TexturePalette* target) override;

@@ -1,4 +1,5 @@
 #include "glpolygon.h"
+#include "group.h"
 #include "source_emission.h"
 #include "text_output.h"
 #include "utilities.h"
@@ -61,6 +62,55 @@ std::string Quoted(const std::string& text)
 {
     return "'" + text + "'";
 }
+
+// Compiles source into a program against the runtime, runs it and answers
+// what it printed.
+std::string OutputOfCompiled(const std::string& source)
+{
+    ScratchDirectory directory;
+    const std::string program = directory.File("design");
+    WriteFile(directory.File("design.cpp"), source);
+    const std::string library = KVR_RUNTIME_LIBRARY;
+    const std::string compile = Quoted(KVR_EMITTED_CXX) + " " + KVR_EMITTED_CXX_FLAGS +
+                                " -std=c++17 -Wall -Wextra -Werror -I" + Quoted(KVR_RUNTIME_INCLUDE_DIR) + " " +
+                                Quoted(directory.File("design.cpp")) + " " + Quoted(library) + " -Wl,-rpath," +
+                                Quoted(library.substr(0, library.rfind('/'))) + " -o " + Quoted(program) + " > " +
+                                Quoted(directory.File("compile.log")) + " 2>&1";
+    if (std::system(compile.c_str()) != 0) {
+        ADD_FAILURE() << compile << "\n" << ReadFile(directory.File("compile.log")) << "\n" << source;
+        return "";
+    }
+    const std::string run = Quoted(program) + " > " + Quoted(directory.File("dump.txt"));
+    EXPECT_EQ(std::system(run.c_str()), 0);
+    return ReadFile(directory.File("dump.txt"));
+}
+
+// The polygons of the small design in a tree: a group holding the ball and a
+// nested group of the others, beside a polygon of its own, the members of
+// every protection.
+struct NestedDesign {
+    explicit NestedDesign(SmallDesign& design)
+    {
+        face.SetInstanceName("Face");
+        marks.SetInstanceName("Marks");
+        face.Set(KVR_LOCATION, 12.5, -3.25, 0.0, KVR_ROTATION_POINT, 1.0, 2.0, 0.0, 0);
+        marks.Set(KVR_LOCATION, 1.0, 2.0, 3.0, KVR_VISIBILITY, 0, 0);
+        marks.SetProtectionMode(PRIVATE);
+        design.pointer.SetProtectionMode(PROTECTED);
+        design.empty.SetProtectionMode(3);
+        face.InsertObject(&design.ball);
+        marks.InsertObject(&design.pointer);
+        marks.InsertObject(&design.dot);
+        face.InsertObject(&marks);
+        root.InsertObject(&face);
+        root.InsertObject(&design.empty);
+        top = {&face, &design.empty};
+        all = {&face, &design.ball, &marks, &design.pointer, &design.dot, &design.empty};
+    }
+
+    Group root{false}, face{false}, marks{false};
+    std::vector<DisplayObject*> top, all;
+};
 
 } // namespace
 
@@ -271,20 +321,39 @@ TEST(SourceEmission, EmittedDesignCompilesAndRecreatesTheObjects)
     for (GLPolygon* polygon : design.polygons)
         source += std::string("    delete ") + polygon->InstanceName() + ";\n";
     source += "    return 0;\n}\n";
+    EXPECT_EQ(OutputOfCompiled(source), expected);
+}
 
-    ScratchDirectory directory;
-    const std::string program = directory.File("design");
-    WriteFile(directory.File("design.cpp"), source);
-    const std::string library = KVR_RUNTIME_LIBRARY;
-    const std::string compile = Quoted(KVR_EMITTED_CXX) + " " + KVR_EMITTED_CXX_FLAGS +
-                                " -std=c++17 -Wall -Wextra -Werror -I" + Quoted(KVR_RUNTIME_INCLUDE_DIR) + " " +
-                                Quoted(directory.File("design.cpp")) + " " + Quoted(library) + " -Wl,-rpath," +
-                                Quoted(library.substr(0, library.rfind('/'))) + " -o " + Quoted(program) + " > " +
-                                Quoted(directory.File("compile.log")) + " 2>&1";
-    ASSERT_EQ(std::system(compile.c_str()), 0) << compile << "\n"
-                                               << ReadFile(directory.File("compile.log")) << "\n"
-                                               << source;
-    const std::string run = Quoted(program) + " > " + Quoted(directory.File("dump.txt"));
-    ASSERT_EQ(std::system(run.c_str()), 0);
-    EXPECT_EQ(ReadFile(directory.File("dump.txt")), expected);
+TEST(SourceEmission, EmittedComponentDesignCompilesAndRecreatesItsTree)
+{
+    SmallDesign design;
+    NestedDesign tree(design);
+    std::string source = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n\n"
+                         "class Design : public ComponentBase {\n"
+                         "public:\n"
+                         "    Design() : ComponentBase(false) {}\n"
+                         "    ~Design() override\n    {\n";
+    for (DisplayObject* object : tree.all)
+        source += std::string("        delete ") + object->InstanceName() + ";\n";
+    source += "    }\n    void CreateObjects() override;\n    void Dump()\n    {\n";
+    for (DisplayObject* top : tree.top)
+        source += std::string("        ") + top->InstanceName() + "->WriteDescription(stdout);\n";
+    source += "    }\n";
+    source += Captured([&](FILE* f) { tree.root.WriteMemberDeclarations(f); });
+    source += "};\n\nvoid Design::CreateObjects()\n{\n";
+    for (DisplayObject* top : tree.top) {
+        source += Captured([&](FILE* f) { top->WriteInitCode(f, true); });
+        source += std::string("    DisplayFrame::InsertObject(") + top->InstanceName() + ");\n";
+    }
+    source += "}\n\nint main()\n{\n    Design design;\n    design.CreateObjects();\n    design.Dump();\n"
+              "    return 0;\n}\n";
+
+    // The member sections carry the protection modes, which the objects
+    // themselves do not get back.
+    std::string expected;
+    for (DisplayObject* object : tree.all)
+        object->SetProtectionMode(0);
+    for (DisplayObject* top : tree.top)
+        expected += Captured([&](FILE* f) { top->WriteDescription(f); });
+    EXPECT_EQ(OutputOfCompiled(source), expected);
 }

@@ -1,5 +1,7 @@
 #include "attribute_text.h"
 
+#include "error_reporter.h"
+
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -70,6 +72,10 @@ Number ToReal(const char*& text, float& out)
     out = static_cast<float>(value);
     return Number::Read;
 }
+
+// The file loads under way, and whether one of them reported already.
+int loadsUnderWay = 0;
+bool reportedInLoad = false;
 
 } // namespace
 
@@ -181,4 +187,38 @@ const char* FormatExactReal(float value, char (&out)[kExactRealSize])
     if (!LeadingReal(out, back) || back != value)
         std::snprintf(out, sizeof out, "%.9g", value);
     return out;
+}
+
+bool ReadRgba(const char* value, uint8_t* rgba)
+{
+    ValueScanner scanner(value);
+    int32_t read[4] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+    for (int32_t& component : read)
+        scanner.Int(component);
+    if (scanner.Broken())
+        return false;
+    for (int i = 0; i < 4; ++i)
+        rgba[i] = static_cast<uint8_t>(read[i] & 0xFF);
+    return true;
+}
+
+void ReportUnknownResource(const char* what)
+{
+    if (loadsUnderWay > 0) {
+        if (reportedInLoad)
+            return;
+        reportedInLoad = true;
+    }
+    ReportError("Unknown Resource (%s)", what ? what : "");
+}
+
+ResourceLoadScope::ResourceLoadScope()
+{
+    if (loadsUnderWay++ == 0)
+        reportedInLoad = false;
+}
+
+ResourceLoadScope::~ResourceLoadScope()
+{
+    --loadsUnderWay;
 }

@@ -64,6 +64,27 @@ private:
     bool broken = false;
 };
 
+// Reads four colour bytes, each kept to its low 8 bits, into rgba; bytes
+// missing from the value keep theirs. False, with rgba unchanged, for a
+// broken value.
+bool ReadRgba(const char* value, uint8_t* rgba);
+
+// Reports "Unknown Resource (%s)" with what. While a file loads, only the
+// first report of the load is made, so that a broken file cannot raise one
+// alert per line.
+void ReportUnknownResource(const char* what);
+
+// Marks a file load for ReportUnknownResource as long as it lives. Loads
+// nest: the outermost one counts.
+class ResourceLoadScope {
+public:
+    ResourceLoadScope();
+    ~ResourceLoadScope();
+
+    ResourceLoadScope(const ResourceLoadScope&) = delete;
+    ResourceLoadScope& operator=(const ResourceLoadScope&) = delete;
+};
+
 // Room for any float that FormatExactReal writes.
 constexpr int kExactRealSize = 64;
 // value as "%9.4f" when that reads back as the same float, otherwise with

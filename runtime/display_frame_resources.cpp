@@ -53,6 +53,7 @@ void DisplayFrame::LoadResources(const char* path)
     if (!OpenFile(path, "r", &file))
         return;
     CLocaleScope cLocale;
+    ResourceLoadScope loading;
     ResourceLineReader reader(file);
     char line[kMaxResourceLine + 1];
     while (reader.Next(line))

@@ -279,6 +279,9 @@ protected:
     // group, no saved matrices. Clone follows it with CopyProperties.
     DisplayObject(const DisplayObject& src);
 
+    // Whether key is one of the attribute-text keys that DisplayObject
+    // writes or reads.
+    static bool IsResourceKey(const char* key);
     // Frees the vertex, texture-coordinate and normal arrays.
     void FreeArrays();
     // The number of vertices the object always has (a group's eight box
@@ -305,6 +308,10 @@ protected:
     void ScaleAbout(const Vertex& anchor, const float* factors, int axes);
 
 private:
+    // Applies key to o; with o null only answers whether DisplayObject knows
+    // the key.
+    static bool ApplyResource(DisplayObject* o, const char* key, const char* value);
+
     std::vector<ObjectList*> listings;  // one entry per list item holding this object
     bool unknownMappingReported = false;
 };

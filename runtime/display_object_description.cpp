@@ -3,18 +3,9 @@
 
 #include "attribute_names.h"
 #include "c_locale_scope.h"
+#include "description_lines.h"
 
 namespace {
-
-void WriteFlag(FILE* f, const char* label, bool on)
-{
-    std::fprintf(f, "  %s %s\n", label, on ? "TRUE" : "FALSE");
-}
-
-void WriteRgba(FILE* f, const char* label, const uint8_t* rgba)
-{
-    std::fprintf(f, "  %s %d %d %d %d\n", label, rgba[0], rgba[1], rgba[2], rgba[3]);
-}
 
 void WriteName(FILE* f, const char* label, AttributeNames names, int value)
 {
@@ -47,20 +38,20 @@ void WriteDrawingLines(FILE* f, const DisplayObjectFields& o)
     if (o.lineWidth != 1.0f)
         std::fprintf(f, "  LineWidth: %9.4f\n", o.lineWidth);
     if (!o.visible)
-        WriteFlag(f, "Visible:", false);
+        WriteDescriptionFlag(f, "Visible:", false);
     if (o.alphaMode == ALPHA_MODE_OPAQUE || o.alphaMode == ALPHA_MODE_2_LEVEL)
         WriteName(f, "AlphaMode", kAlphaModeNames, o.alphaMode);
     if (o.antiAlias)
-        WriteFlag(f, "AntiAlias:", true);
+        WriteDescriptionFlag(f, "AntiAlias:", true);
     if (o.depthTest)
-        WriteFlag(f, "DepthTest:", true);
-    WriteRgba(f, "Color:", o.color);
+        WriteDescriptionFlag(f, "DepthTest:", true);
+    WriteDescriptionRgba(f, "Color:", o.color);
     if (o.textureIndex >= 0)
         std::fprintf(f, "  TextureIndex: %d\n", o.textureIndex);
     std::fprintf(f, "  TextureRepeat: %s\n", o.textureRepeat ? "TRUE" : "FALSE");
     WriteName(f, "TextureMap", kTextureMapNames, o.textureMap);
     if (o.textureMap == TEXTURE_MAP_BLEND)
-        WriteRgba(f, "BlendColor:", o.blendColor);
+        WriteDescriptionRgba(f, "BlendColor:", o.blendColor);
     WriteName(f, "TextureMinFilter", kTextureFilterNames, o.textureMinFilter);
     WriteName(f, "TextureMagFilter", kTextureFilterNames, o.textureMagFilter);
     if (o.polygonMode != POLY_MODE_OUTLINE)
@@ -78,7 +69,7 @@ void WriteDrawingLines(FILE* f, const DisplayObjectFields& o)
     if (o.lineStipplePattern != 0xFFFF)
         std::fprintf(f, "  LineStipplePattern: %d\n", o.lineStipplePattern);
     if (o.blinking)
-        WriteFlag(f, "Blink:", true);
+        WriteDescriptionFlag(f, "Blink:", true);
     if (o.blinkRate != 2.0f)
         std::fprintf(f, "  BlinkRate: %f\n", o.blinkRate);
 }

@@ -20,20 +20,6 @@ bool ReadReals(const char* value, float* values, int count)
     return !scanner.Broken();
 }
 
-// The same for four colour bytes, each kept to its low 8 bits.
-bool ReadRgba(const char* value, uint8_t* rgba)
-{
-    ValueScanner scanner(value);
-    int32_t read[4] = {rgba[0], rgba[1], rgba[2], rgba[3]};
-    for (int32_t& component : read)
-        scanner.Int(component);
-    if (scanner.Broken())
-        return false;
-    for (int i = 0; i < 4; ++i)
-        rgba[i] = static_cast<uint8_t>(read[i] & 0xFF);
-    return true;
-}
-
 // One count, for a count line.
 bool ReadCount(const char* value, int32_t& count)
 {
@@ -142,6 +128,16 @@ void DisplayObject::SetResource(const char* key, const char* value)
     if (!key || !value)
         return;
     CLocaleScope cLocale;
+    ApplyResource(this, key, value);
+}
+
+bool DisplayObject::IsResourceKey(const char* key)
+{
+    return key && ApplyResource(nullptr, key, nullptr);
+}
+
+bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char* value)
+{
     struct BooleanKey {
         const char* name;
         void (DisplayObject::*set)(bool);
@@ -275,14 +271,20 @@ void DisplayObject::SetResource(const char* key, const char* value)
         {"Normal", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.normals, o.vertexCount); }},
     };
     if (const BooleanKey* entry = FindKey(booleanKeys, key)) {
-        (this->*entry->set)(ParseBool(value));
+        if (o)
+            (o->*entry->set)(ParseBool(value));
     } else if (const NamedKey* named = FindKey(namedKeys, key)) {
-        const int chosen = AttributeValueOf(named->names, value);
+        const int chosen = o ? AttributeValueOf(named->names, value) : -1;
         if (chosen >= 0)
-            (this->*named->set)(static_cast<uint8_t>(chosen));
+            (o->*named->set)(static_cast<uint8_t>(chosen));
     } else if (const Key* other = FindKey(keys, key)) {
-        other->apply(*this, value);
+        if (o)
+            other->apply(*o, value);
+    } else {
+        // Written, never read.
+        return std::strcmp(key, "NumTexturePoints") == 0;
     }
+    return true;
 }
 
 void DisplayObject::WriteResources(FILE* f)

@@ -4,6 +4,7 @@
 
 #include "attribute_text.h"
 #include "c_locale_scope.h"
+#include "description_lines.h"
 #include "extents.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ void Group::WriteDescription(FILE* f)
     if (!f)
         return;
     DisplayObject::WriteDescription(f);
-    std::fprintf(f, "  IsStatic: %s\n", IsStatic ? "TRUE" : "FALSE");
+    WriteDescriptionFlag(f, "IsStatic:", IsStatic);
     WriteDescriptions(f);
     std::fprintf(f, "}\n");
 }

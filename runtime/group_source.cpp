@@ -3,6 +3,7 @@
 #include "group.h"
 
 #include "source_emission.h"
+#include "text.h"
 
 #include <cstring>
 
@@ -15,7 +16,7 @@ void WriteTextDeclarations(const ObjectList& list, FILE* f)
         DisplayObject* child = ObjectList::ObjectOf(item);
         if (const Group* nested = dynamic_cast<const Group*>(child))
             WriteTextDeclarations(*nested, f);
-        else if (child->TypeCode() == OBJECT_TYPE_TEXT)
+        else if (dynamic_cast<const Text*>(child))
             child->WriteDeclaration(f);
     }
 }

@@ -91,6 +91,12 @@ public:
     // The box always keeps its four vertices.
     void InsertVertex(int) override {}
     void DeleteVertex(int) override {}
+    // Attribute text, dump and source: the display object's part, then the
+    // text's own.
+    void SetResource(const char* key, const char* value) override;
+    void WriteResources(FILE* f) override;
+    void WriteDescription(FILE* f) override;
+    void WriteInitCode(FILE* f, bool comment) override;
 
     // Layout.
     // Whether the turn from the bottom edge to the left edge is clockwise.
@@ -152,6 +158,14 @@ public:
     virtual void StartEditing(int position);
     virtual void EndEditing();
 
+    // Emitted source. The creation code with the frame taken from the
+    // object's parent instead of the generated class; the assignments of
+    // tmpLoc and vert that the constructor call takes; the attribute call and
+    // the setter calls that follow it.
+    virtual void WriteInitCodeForParent(FILE* f, bool comment);
+    virtual void WriteVertexCode(FILE* f, bool comment);
+    virtual void WriteSetterCode(FILE* f, bool comment);
+
     // Widths in whole pixels: of the first n characters (0: all) without the
     // blanks, newlines and terminators that end them; of the first line.
     virtual int StringWidth(const char* s, int n) const;
@@ -189,6 +203,8 @@ private:
     void DrawEditFrame(const Vertex* box);
     void DrawSelection(float x, float y, float width, float height);
     void DrawStroke(float x0, float y0, float x1, float y1, float lineWidth);
+    // The creation code, its constructor call given frame as the frame.
+    void WriteCreationCode(FILE* f, bool comment, const char* frame);
 };
 
 #endif

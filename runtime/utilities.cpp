@@ -36,19 +36,56 @@ int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
     return written;
 }
 
+char ResourceEscapeFor(char c)
+{
+    switch (c) {
+    case '\n': return 'n';
+    case '\\': return '\\';
+    case '\t': return 't';
+    case ' ': return 's';
+    default: return 0;
+    }
+}
+
+// The character that the pair of a backslash and second stands for, or 0
+// when the pair is no escape.
+char ResourceCharacterOf(char second)
+{
+    switch (second) {
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    case 's': return ' ';
+    case '\\': return '\\';
+    default: return 0;
+    }
+}
+
 } // namespace
 
 int EscapeResourceString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c) -> char {
-        switch (c) {
-        case '\n': return 'n';
-        case '\\': return '\\';
-        case '\t': return 't';
-        case ' ': return 's';
-        default: return 0;
-        }
-    });
+    return Escape(out, in, max, ResourceEscapeFor);
+}
+
+int EscapeResourceValue(char* out, const char* in, int max)
+{
+    return Escape(out, in, max, [](char c) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
+}
+
+int UnescapeResourceValue(char* out, const char* in, int max)
+{
+    if (!out || max < 1)
+        return 0;
+    int written = 0;
+    for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
+        const char unescaped = p[0] == '\\' ? ResourceCharacterOf(p[1]) : 0;
+        if (unescaped)
+            ++p;
+        out[written++] = unescaped ? unescaped : *p;
+    }
+    out[written] = '\0';
+    return written;
 }
 
 int EscapeCString(char* out, const char* in, int max)

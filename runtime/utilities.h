@@ -11,6 +11,13 @@
 // \t and \s; writes at most max - 1 characters and a terminator. Answers the
 // number of characters written before the terminator.
 int EscapeResourceString(char* out, const char* in, int max);
+// EscapeResourceString with carriage returns escaped as \r too: the form
+// in which a value keeps every character through an attribute line.
+int EscapeResourceValue(char* out, const char* in, int max);
+// Undoes EscapeResourceValue into out (at most max - 1 characters and a
+// terminator); a backslash before any other character stays as it is.
+// Answers the number of characters written.
+int UnescapeResourceValue(char* out, const char* in, int max);
 // The same with the escapes of a quoted source string: \", \n, \r and \\.
 // A pair that does not fit whole is left out, so that the result never ends
 // in half an escape.

@@ -5,6 +5,7 @@
 #include "glpolygon.h"
 #include "group.h"
 #include "test_shape.h"
+#include "text.h"
 #include "text_output.h"
 
 #include <gtest/gtest.h>
@@ -60,13 +61,6 @@ std::string Declarations(DisplayObject& object)
 class PluggedComponent : public TestShape {
 public:
     const char* ClassName() const override { return "Component"; }
-};
-
-// Stands for a text object where only the type code matters.
-class TextLike : public TestShape {
-public:
-    int TypeCode() const override { return OBJECT_TYPE_TEXT; }
-    const char* ClassName() const override { return "Text"; }
 };
 
 } // namespace
@@ -217,6 +211,7 @@ struct NestedTree {
         outer.SetInstanceName("Outer");
         inner.SetInstanceName("Inner");
         component.SetInstanceName("Panel");
+        caption.SetInstanceName("Caption");
         top.SetInstanceName("Top");
         middle.SetInstanceName("Middle");
         deep.SetInstanceName("Deep");
@@ -232,8 +227,10 @@ struct NestedTree {
             deep.SetColor(10, 20, 30, 40);
             component.SetRotationAngleVector(0, 30, 0, 0, 1);
             component.SetRotationAngleVector(1, 15, 1, 0, 0);
+            ConfigureCaption();
         }
         inner.InsertObject(&deep);
+        inner.InsertObject(&caption);
         outer.InsertObject(&middle);
         outer.InsertObject(&inner);
         component.DisplayFrame::InsertObject(&inside);
@@ -247,11 +244,29 @@ struct NestedTree {
         }
     }
 
+    void ConfigureCaption()
+    {
+        caption.SetString("  \"Quoted\" C:\\path\\ \\n\nsecond line\r\n\tDeep.Visible: 0\n");
+        caption.SetFont("DejaVu Sans Mono", 14, 2.25f);
+        caption.SetSpacing(KVR_SPACING_FIXED);
+        caption.SetFixedSpacing(9);
+        caption.SetHJustification(KVR_TEXT_ALIGN_RIGHT);
+        caption.SetStrikeout(true);
+        caption.SetWordWrap(true);
+        caption.OutlineVisible(true);
+        caption.InverseVideo(true);
+        caption.SetTextColor(1, 2, 3, 4);
+        caption.SetBackgroundColor(5, 6, 7, 8);
+        caption.SetLocation(-2, 4, 0.5f);
+    }
+
     std::string Summary()
     {
         std::string s;
-        for (DisplayObject* o : std::vector<DisplayObject*>{&top, &outer, &middle, &inner, &deep, &component, &inside})
+        for (DisplayObject* o :
+             std::vector<DisplayObject*>{&top, &outer, &middle, &inner, &deep, &caption, &component, &inside})
             s += AttributeSummary(*o);
+        s += Captured([this](FILE* f) { caption.WriteDescription(f); });
         for (int i = 0; i < 2; ++i) {
             const Vertex& axis = component.RotationAxis(i);
             s += Printed("rotation %d: %.4f %.4f %.4f %.4f\n", i, component.RotationAngle(i), axis.x, axis.y, axis.z);
@@ -263,6 +278,7 @@ struct NestedTree {
     GLPolygon top, middle, deep, inside;
     Group outer{false}, inner{false};
     ComponentBase component{false};
+    Text caption{Vertex(), "", "Arial", 18, 5.0f, nullptr, false};
 };
 
 std::string Saved(DisplayFrame& frame)
@@ -272,7 +288,7 @@ std::string Saved(DisplayFrame& frame)
     return ReadFile(directory.File("tree.res"));
 }
 
-TEST(GroupResources, RoundTripOfNestedGroupsAndAComponent)
+TEST(GroupResources, RoundTripOfNestedGroupsAComponentAndAText)
 {
     NestedTree original(true);
     NestedTree loaded(false);
@@ -290,7 +306,7 @@ TEST(GroupResources, RoundTripOfNestedGroupsAndAComponent)
     EXPECT_EQ(original.Summary(), before);
 }
 
-// A group holding a polygon, away from the origin.
+// A group holding a polygon and a text, away from the origin.
 struct Gauge {
     Gauge()
     {
@@ -300,16 +316,22 @@ struct Gauge {
                              6.0, 0.0);
         needle.Set(KVR_INSTANCE_NAME, "Needle", KVR_LOCATION, 2.0, 1.0, 0.0, KVR_POLYGON_MODE, POLY_MODE_FILLED, 0);
         group.InsertObject(&needle);
+        label.SetInstanceName("Label");
+        label.SetHJustification(KVR_TEXT_ALIGN_LEFT);
+        label.SetTextColor(200, 34, 15, 255);
+        group.InsertObject(&label);
     }
     Group group{false};
     GLPolygon needle;
+    Text label{Vertex(-3, 7, 0), "say \"N\"\n\\ 2", "DejaVu Sans", 12, 2.5f, nullptr, true};
 };
 
 TEST(GroupFormats, DeclarationsCodeAndDumpOfAGroupAreExact)
 {
     Gauge gauge;
     EXPECT_EQ(Declarations(gauge.group), "    Group    *Gauge;\n"
-                                         "    GLPolygon *Needle;\n");
+                                         "    GLPolygon *Needle;\n"
+                                         "    Text *Label;\n");
     EXPECT_EQ(Code(gauge.group, true), ReadFile(TestDataFile("group_code.txt")));
     EXPECT_EQ(Captured([&](FILE* f) { gauge.group.WriteDescription(f); }), ReadFile(TestDataFile("group_dump.txt")));
 }
@@ -383,7 +405,7 @@ TEST(GroupSource, StaticClassDeclaresTheTextsOfTheSubtree)
     Group group(false), nested(false);
     group.SetInstanceName("S");
     nested.SetInstanceName("N");
-    TextLike t, u;
+    Text t(Vertex(), "t", "Arial", 18, 5.0f, nullptr, false), u(Vertex(), "u", "Arial", 18, 5.0f, nullptr, false);
     t.SetInstanceName("T");
     u.SetInstanceName("U");
     GLPolygon polygon;

@@ -1,6 +1,7 @@
 #include "glpolygon.h"
 #include "group.h"
 #include "source_emission.h"
+#include "text.h"
 #include "text_output.h"
 #include "utilities.h"
 
@@ -8,6 +9,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,12 +87,32 @@ std::string OutputOfCompiled(const std::string& source)
     return ReadFile(directory.File("dump.txt"));
 }
 
-// The polygons of the small design in a tree: a group holding the ball and a
-// nested group of the others, beside a polygon of its own, the members of
-// every protection.
+// The polygons of the small design in a tree with two texts: a group
+// holding the ball and a nested group of the others and a text, beside a
+// polygon and a text of their own; members of every protection.
 struct NestedDesign {
     explicit NestedDesign(SmallDesign& design)
     {
+        const Vertex box[4] = {Vertex(-1.5f, 0.25f, 0), Vertex(37, 0.25f, 0), Vertex(37, 26, 0),
+                               Vertex(-1.5f, 26, 0)};
+        label = std::make_unique<Text>(Vertex(250, 300, 0), box, 4, "say \"hi\"\n\\ok\\", "DejaVu \"Sans\"", 14,
+                                       2.5f, nullptr, true);
+        label->SetInstanceName("Label");
+        label->Set(KVR_COLOR, 9, 8, 7, 6, KVR_LINE_WIDTH, 2.0, 0);
+        label->SetSpacing(KVR_SPACING_FIXED);
+        label->SetFixedSpacing(9);
+        label->SetHJustification(KVR_TEXT_ALIGN_RIGHT);
+        label->SetStrikeout(true);
+        label->InverseVideo(true);
+        label->OutlineVisible(true);
+        label->BackgroundVisible(true);
+        label->SetBackgroundColor(255, 255, 255, 255);
+        label->SetTextColor(200, 34, 15, 255);
+        note = std::make_unique<Text>(Vertex(-4, 5, 1), "\tnote", "Arial", 18, 5.0f, nullptr, false);
+        note->SetInstanceName("Note");
+        note->SetHJustification(KVR_TEXT_ALIGN_LEFT);
+        note->SetProtectionMode(PROTECTED);
+
         face.SetInstanceName("Face");
         marks.SetInstanceName("Marks");
         face.Set(KVR_LOCATION, 12.5, -3.25, 0.0, KVR_ROTATION_POINT, 1.0, 2.0, 0.0, 0);
@@ -101,14 +123,17 @@ struct NestedDesign {
         face.InsertObject(&design.ball);
         marks.InsertObject(&design.pointer);
         marks.InsertObject(&design.dot);
+        marks.InsertObject(label.get());
         face.InsertObject(&marks);
         root.InsertObject(&face);
         root.InsertObject(&design.empty);
-        top = {&face, &design.empty};
-        all = {&face, &design.ball, &marks, &design.pointer, &design.dot, &design.empty};
+        root.InsertObject(note.get());
+        top = {&face, &design.empty, note.get()};
+        all = {&face, &design.ball, &marks, &design.pointer, &design.dot, label.get(), &design.empty, note.get()};
     }
 
     Group root{false}, face{false}, marks{false};
+    std::unique_ptr<Text> label, note;
     std::vector<DisplayObject*> top, all;
 };
 
@@ -324,11 +349,12 @@ TEST(SourceEmission, EmittedDesignCompilesAndRecreatesTheObjects)
     EXPECT_EQ(OutputOfCompiled(source), expected);
 }
 
-TEST(SourceEmission, EmittedComponentDesignCompilesAndRecreatesItsTree)
+TEST(SourceEmission, EmittedComponentDesignWithGroupsAndTextsCompilesAndRecreatesItsTree)
 {
     SmallDesign design;
     NestedDesign tree(design);
-    std::string source = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n\n"
+    std::string source = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n"
+                         "#include \"text.h\"\n\n"
                          "class Design : public ComponentBase {\n"
                          "public:\n"
                          "    Design() : ComponentBase(false) {}\n"
@@ -340,7 +366,7 @@ TEST(SourceEmission, EmittedComponentDesignCompilesAndRecreatesItsTree)
         source += std::string("        ") + top->InstanceName() + "->WriteDescription(stdout);\n";
     source += "    }\n";
     source += Captured([&](FILE* f) { tree.root.WriteMemberDeclarations(f); });
-    source += "};\n\nvoid Design::CreateObjects()\n{\n";
+    source += "};\n\nvoid Design::CreateObjects()\n{\n    Vertex tmpLoc;\n    Vertex vert[4];\n\n";
     for (DisplayObject* top : tree.top) {
         source += Captured([&](FILE* f) { top->WriteInitCode(f, true); });
         source += std::string("    DisplayFrame::InsertObject(") + top->InstanceName() + ");\n";

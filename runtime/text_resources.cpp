@@ -1,0 +1,200 @@
+// Text: its lines and keys of the attribute text, and its lines of the
+// description dump.
+#include "text.h"
+
+#include "attribute_names.h"
+#include "attribute_text.h"
+#include "c_locale_scope.h"
+#include "description_lines.h"
+#include "truetype_font.h"
+#include "utilities.h"
+
+#include <cstring>
+
+namespace {
+
+// The string's first piece goes under "String", every further one under
+// this key, which appends it.
+const char* const kStringContinuedKey = "StringContinued";
+
+// The string escaped, so that its newlines, carriage returns and leading
+// blanks survive the line format, and cut into pieces that fit a value; a
+// piece never ends in half an escape.
+void WriteStringLines(FILE* f, const char* n, const char* s)
+{
+    char escaped[2 * kMaxTextLength + 1];
+    const int total = EscapeResourceValue(escaped, s, sizeof escaped);
+    const char* key = "String";
+    int start = 0;
+    do {
+        int end = start;
+        for (int step = 1; end < total; end += step) {
+            step = escaped[end] == '\\' ? 2 : 1;
+            if (end + step - start > kMaxResourceValue)
+                break;
+        }
+        std::fprintf(f, "%s.%s: %.*s\n", n, key, end - start, escaped + start);
+        key = kStringContinuedKey;
+        start = end;
+    } while (start < total);
+}
+
+void WriteRgbaLine(FILE* f, const char* n, const char* key, const uint8_t* c)
+{
+    std::fprintf(f, "%s.%s: %d %d %d %d\n", n, key, c[0], c[1], c[2], c[3]);
+}
+
+// One number of a value; false when there is none or it is out of range.
+bool ReadInt(const char* value, int32_t& out)
+{
+    ValueScanner scanner(value);
+    return scanner.Int(out);
+}
+
+bool ReadReal(const char* value, float& out)
+{
+    ValueScanner scanner(value);
+    return scanner.Real(out);
+}
+
+} // namespace
+
+void Text::SetResource(const char* key, const char* value)
+{
+    DisplayObject::SetResource(key, value);
+    if (!key || !value)
+        return;
+    CLocaleScope cLocale;
+    using Apply = void (*)(Text&, const char*);
+    struct Key {
+        const char* name;
+        Apply apply;
+    };
+    // The font keys change one part of the request; the font's own name is
+    // copied first, since the setter writes it.
+    static const Key keys[] = {
+        {"String", [](Text& t, const char* v) {
+             char s[kMaxTextLength + 1];
+             UnescapeResourceValue(s, v, sizeof s);
+             t.SetString(s);
+         }},
+        {kStringContinuedKey, [](Text& t, const char* v) {
+             char s[kMaxTextLength + 1];
+             std::memcpy(s, t.string, t.length + 1);
+             UnescapeResourceValue(s + t.length, v, static_cast<int>(sizeof s) - t.length);
+             t.SetString(s);
+         }},
+        {"FontName", [](Text& t, const char* v) { t.SetFont(v, t.fontSize, t.fontPrecision); }},
+        {"FontSize", [](Text& t, const char* v) {
+             int32_t size;
+             char font[kMaxFontName + 1];
+             std::memcpy(font, t.fontName, sizeof font);
+             if (ReadInt(v, size))
+                 t.SetFont(font, size, t.fontPrecision);
+         }},
+        {"FontPrecision", [](Text& t, const char* v) {
+             float precision;
+             char font[kMaxFontName + 1];
+             std::memcpy(font, t.fontName, sizeof font);
+             if (ReadReal(v, precision))
+                 t.SetFont(font, t.fontSize, precision);
+         }},
+        {"Strikeout", [](Text& t, const char* v) { t.SetStrikeout(ParseBool(v)); }},
+        {"FixedSpacing", [](Text& t, const char* v) {
+             int32_t pixels;
+             if (ReadInt(v, pixels))
+                 t.SetFixedSpacing(pixels);
+         }},
+        {"Spacing", [](Text& t, const char* v) {
+             const int spacing = AttributeValueOf(kSpacingNames, v);
+             if (spacing >= 0)
+                 t.SetSpacing(spacing);
+             else
+                 ReportUnknownResource(v);
+         }},
+        {"HJustification", [](Text& t, const char* v) {
+             const int justification = AttributeValueOf(kTextAlignNames, v);
+             if (justification >= 0)
+                 t.SetHJustification(justification);
+             else
+                 ReportUnknownResource(v);
+         }},
+        {"WordWrap", [](Text& t, const char* v) { t.SetWordWrap(ParseBool(v)); }},
+        {"OutlineVisible", [](Text& t, const char* v) { t.outlineVisible = ParseBool(v); }},
+        {"BackgroundVisible", [](Text& t, const char* v) { t.backgroundVisible = ParseBool(v); }},
+        {"InverseVideo", [](Text& t, const char* v) { t.inverseVideo = ParseBool(v); }},
+        {"TextColor", [](Text& t, const char* v) { ReadRgba(v, t.textColor); }},
+        {"BackgroundColor", [](Text& t, const char* v) { ReadRgba(v, t.backgroundColor); }},
+        {"Vertical", [](Text& t, const char* v) { t.SetVertical(ParseBool(v)); }},
+    };
+    for (const Key& entry : keys)
+        if (std::strcmp(entry.name, key) == 0) {
+            entry.apply(*this, value);
+            return;
+        }
+    if (!IsResourceKey(key))
+        ReportUnknownResource(key);
+}
+
+void Text::WriteResources(FILE* f)
+{
+    if (!f)
+        return;
+    DisplayObject::WriteResources(f);
+    CLocaleScope cLocale;
+    const char* n = InstanceName();
+    WriteStringLines(f, n, string);
+    std::fprintf(f, "%s.FontName: %s\n", n, fontName);
+    std::fprintf(f, "%s.FontSize: %d\n", n, fontSize);
+    std::fprintf(f, "%s.FontPrecision: %f\n", n, fontPrecision);
+    std::fprintf(f, "%s.Strikeout: %d\n", n, strikeout ? 1 : 0);
+    if (spacing == KVR_SPACING_FIXED) {
+        std::fprintf(f, "%s.Spacing: KVR_SPACING_FIXED\n", n);
+        std::fprintf(f, "%s.FixedSpacing: %d\n", n, fixedSpacing);
+    } else {
+        std::fprintf(f, "%s.Spacing: KVR_SPACING_PROPORTIONAL\n", n);
+    }
+    const char* justification = AttributeNameOf(kTextAlignNames, hJustification);
+    std::fprintf(f, "%s.HJustification: %s\n", n, justification ? justification : "KVR_TEXT_ALIGN_JUSTIFY");
+    std::fprintf(f, "%s.WordWrap: %d\n", n, wordWrap ? 1 : 0);
+    std::fprintf(f, "%s.OutlineVisible: %d\n", n, outlineVisible ? 1 : 0);
+    std::fprintf(f, "%s.BackgroundVisible: %d\n", n, backgroundVisible ? 1 : 0);
+    std::fprintf(f, "%s.InverseVideo: %d\n", n, inverseVideo ? 1 : 0);
+    WriteRgbaLine(f, n, "TextColor", textColor);
+    WriteRgbaLine(f, n, "BackgroundColor", backgroundColor);
+}
+
+void Text::WriteDescription(FILE* f)
+{
+    if (!f)
+        return;
+    DisplayObject::WriteDescription(f);
+    CLocaleScope cLocale;
+    char escaped[2 * kMaxTextLength + 1];
+    EscapeResourceString(escaped, fontName, sizeof escaped);
+    std::fprintf(f, "  FontName: %s\n", escaped);
+    EscapeResourceString(escaped, string, sizeof escaped);
+    std::fprintf(f, "  StringData: %s\n", escaped);
+    if (spacing == KVR_SPACING_PROPORTIONAL) {
+        std::fprintf(f, "  Spacing: SPACING_PROPORTIONAL\n");
+    } else {
+        std::fprintf(f, "  Spacing: SPACING_FIXED\n");
+        std::fprintf(f, "  FixedSpacing: %d\n", fixedSpacing);
+    }
+    // The dump's names are the attribute names without their "KVR_".
+    if (const char* justification = AttributeNameOf(kTextAlignNames, hJustification))
+        std::fprintf(f, "  HJustification: %s\n", justification + std::strlen("KVR_"));
+    std::fprintf(f, "  FontSize: %i\n", fontSize);
+    std::fprintf(f, "  FontPrecision: %7.3f\n", fontPrecision);
+    WriteDescriptionFlag(f, "FontStrikethrough:", strikeout);
+    WriteDescriptionFlag(f, "FontWordWrap:", wordWrap);
+    WriteDescriptionRgba(f, "TextColor:", textColor);
+    WriteDescriptionRgba(f, "BackgroundColor:", backgroundColor);
+    if (outlineVisible)
+        WriteDescriptionFlag(f, "OutlineVisible:", true);
+    if (backgroundVisible)
+        WriteDescriptionFlag(f, "BackgroundVisible:", true);
+    if (inverseVideo)
+        WriteDescriptionFlag(f, "InverseVideo:", true);
+    std::fprintf(f, "}\n");
+}

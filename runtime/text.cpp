@@ -154,6 +154,7 @@ void Text::SetString(const char* s)
     std::memcpy(string, s, n);
     string[n] = '\0';
     length = static_cast<int32_t>(n);
+    KeepEditingInText();
     Reformat();
 }
 
@@ -234,46 +235,3 @@ void Text::SetBackgroundColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { Copy
 void Text::InverseVideo(bool on) { inverseVideo = on; }
 void Text::OutlineVisible(bool on) { outlineVisible = on; }
 void Text::BackgroundVisible(bool on) { backgroundVisible = on; }
-
-// ---- Editing state ----
-
-int Text::CursorPosition() const { return cursorPosition; }
-
-void Text::StartEditing(int position)
-{
-    rememberedX = -1;
-    changed = true;
-    if (position == 0)
-        cursorPosition = 1;
-    else if (static_cast<unsigned>(position) > static_cast<unsigned>(length))
-        cursorPosition = length + 1;
-    else
-        cursorPosition = position;
-}
-
-void Text::EndEditing()
-{
-    ClearSelection();
-    cursorPosition = 0;
-    rememberedX = -1;
-}
-
-void Text::EditDone()
-{
-    EndEditing();
-}
-
-void Text::SetSelectionEnd(int position) { selectionEnd = position; }
-void Text::SetSelectionStart(int position) { selectionStart = position; }
-int Text::SelectionEnd() const { return selectionEnd; }
-int Text::SelectionStart() const { return selectionStart; }
-
-void Text::ClearSelection()
-{
-    selectionStart = selectionEnd = 0;
-}
-
-bool Text::HasSelection() const
-{
-    return selectionStart != selectionEnd;
-}

@@ -3,6 +3,7 @@
 
 #include "display_object.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class TrueTypeFontReference;
@@ -17,6 +18,20 @@ enum TextAlignment {
     KVR_TEXT_ALIGN_CENTER = 1,
     KVR_TEXT_ALIGN_RIGHT = 2,
     KVR_TEXT_ALIGN_JUSTIFY = 3,  // drawn as left
+};
+
+// The moves of Text::MoveCursorPosition.
+enum CursorDirection {
+    CURSOR_LINE_END = 0,
+    CURSOR_LINE_START = 1,
+    CURSOR_LEFT = 2,
+    CURSOR_RIGHT = 3,
+    CURSOR_UP = 4,
+    CURSOR_DOWN = 5,
+    CURSOR_TEXT_START = 6,
+    CURSOR_TEXT_END = 7,
+    CURSOR_PREVIOUS_WORD = 8,
+    CURSOR_NEXT_WORD = 9,
 };
 
 // Longest string a text holds; longer strings are cut.
@@ -122,14 +137,57 @@ public:
     // The string buffer itself.
     virtual char* GetString();
 
-    // Editing state, as drawing shows it.
+    // Editing. Positions run from 1 (before the first character) to
+    // length + 1 (after the last); a cursor of 0 means not editing, a
+    // selection of 0 to 0 none. Positions are kept within the text.
+    virtual int CursorPosition() const;
+    // Puts the cursor at position, kept within 1 to length + 1.
+    virtual void StartEditing(int position);
+    virtual void EndEditing();
     virtual void EditDone();
+    // Answers whether the cursor moved; false for an unknown direction.
+    virtual bool MoveCursorPosition(int direction);
+    // One line up (nonzero) or down, keeping the column of the first
+    // vertical move.
+    virtual void MoveCursorLine(int up);
+    // The position under an absolute point.
+    virtual int CharacterIndexAt(int x, int y);
+    // Replaces the selection by s, or inserts s at the cursor, as much of it
+    // as fits.
+    virtual void InsertString(const char* s);
+    // The character after the cursor.
+    virtual bool DeleteCharacter();
+    virtual bool DeleteSelection();
+    // From the cursor up to the next blank, newline or end.
+    virtual bool DeleteWordForward();
+    // The word before the cursor, with one blank after it.
+    virtual bool DeleteWordBackward();
+    // The selection is the characters from the smaller end up to the larger.
     virtual void SetSelectionEnd(int position);
     virtual void SetSelectionStart(int position);
     virtual int SelectionEnd() const;
     virtual int SelectionStart() const;
+    virtual void SelectAll();
     virtual void ClearSelection();
     virtual bool HasSelection() const;
+    // The letters around the selection start, with one blank after them.
+    virtual void SelectWord();
+    // The line around the selection start, without its newline.
+    virtual void SelectLine();
+    // The cursor and the selection end move to the end (start) of the line.
+    virtual void SelectToEndOfLine();
+    virtual void SelectToStartOfLine();
+    // The selected characters, as many as fit in size bytes with the
+    // terminator.
+    virtual void GetSelectedText(char* out, size_t size) const;
+    // A new text of the selected characters, not editing.
+    virtual Text* CloneSelection();
+    // The character that key gives with Shift and Caps Lock.
+    virtual int ShiftedKey(int key, int shift, int capsLock) const;
+    // Set by editing; the owner reads and clears it.
+    virtual bool IsChanged() const;
+    virtual void SetChanged();
+    virtual void ClearChanged();
 
     // Settings.
     virtual void SetStrikeout(bool on);
@@ -153,10 +211,6 @@ public:
     virtual bool WordWrap() const;
     virtual void SetVertical(bool on);
     virtual bool Vertical() const;
-    virtual int CursorPosition() const;
-    // Puts the cursor at position, kept within 1 to length + 1.
-    virtual void StartEditing(int position);
-    virtual void EndEditing();
 
     // Emitted source. The creation code with the frame taken from the
     // object's parent instead of the generated class; the assignments of
@@ -205,6 +259,29 @@ private:
     void DrawStroke(float x0, float y0, float x1, float y1, float lineWidth);
     // The creation code, its constructor call given frame as the frame.
     void WriteCreationCode(FILE* f, bool comment, const char* frame);
+
+    // Editing.
+    int PositionInText(int position) const;
+    // Brings the cursor and the selection ends, unless 0, within the text.
+    void KeepEditingInText();
+    // The character at (after) a position and the one before it.
+    char CharacterAt(int position) const { return string[position - 1]; }
+    char CharacterBefore(int position) const { return string[position - 2]; }
+    // The line that holds 0-based character index c, the last one holding
+    // length too; -1 for none.
+    int LineOf(int c) const;
+    int LineLength(int line) const;
+    // From the box's left edge to the line's first character, as drawn.
+    double LineOffset(int line) const;
+    // The direction of the box's bottom edge, in radians.
+    double BottomEdgeAngle() const;
+    bool MoveToLineStart();
+    bool MoveToLineEnd();
+    bool MoveToPreviousWord();
+    bool MoveToNextWord();
+    // Removes count characters from 0-based index from on, lays the text
+    // out again and marks it changed.
+    void RemoveCharacters(int from, int count);
 };
 
 #endif

@@ -2,6 +2,7 @@
 #include "text.h"
 
 #include "error_reporter.h"
+#include "text_characters.h"
 #include "truetype_font_reference.h"
 #include "vertex_math.h"
 
@@ -12,11 +13,6 @@
 namespace {
 
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
-
-bool IsLetter(char c)
-{
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
 
 bool EndsAWidth(char c)
 {

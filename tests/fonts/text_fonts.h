@@ -29,6 +29,22 @@ inline std::unique_ptr<Text> MakeText(const char* string, const char* font = kMo
     return std::make_unique<Text>(location, string, font, size, 5.0f, nullptr, wordWrap);
 }
 
+// A text in fixed spacing of 10 pixels a character, left aligned, at
+// location. With a wrap width it wraps, its box first made that wide.
+inline std::unique_ptr<Text> FixedSpacingText(const char* string, int wrapWidth = 0, Vertex location = Vertex())
+{
+    auto text = MakeText("", kMonoName, location, wrapWidth > 0);
+    text->SetSpacing(KVR_SPACING_FIXED);
+    text->SetHJustification(KVR_TEXT_ALIGN_LEFT);
+    if (wrapWidth > 0) {
+        const float w = static_cast<float>(wrapWidth);
+        const Vertex box[4] = {Vertex(0, 0, 0), Vertex(w, 0, 0), Vertex(w, 10, 0), Vertex(0, 10, 0)};
+        text->SetVertices(4, box);
+    }
+    text->SetString(string);
+    return text;
+}
+
 // (x, y) turned about the origin by degrees, counter-clockwise.
 inline Vertex Turned(double degrees, double x, double y)
 {

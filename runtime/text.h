@@ -101,8 +101,12 @@ public:
     void SetVertexColors(uint8_t r, uint8_t g, uint8_t b, uint8_t a) override;
     void GetVertexColor(uint8_t* rgba) const override;
     using DisplayObject::GetVertexColor;
-    // The box is not dragged by its vertices yet.
-    void MoveVertex(int, float, float) override {}
+    // Drags corner handle 1 to 4 (vertex 0 to 3) to the absolute point:
+    // only the width changes, held between the widest word's and the widest
+    // line's, the opposite side stays, and the text is laid out again.
+    void MoveVertex(int handle, float x, float y) override;
+    // The handle of the extents dragged where scaling them would take it.
+    void Scale(int handle, float sx, float sy, const Vertex* anchor) override;
     // The box always keeps its four vertices.
     void InsertVertex(int) override {}
     void DeleteVertex(int) override {}
@@ -188,6 +192,18 @@ public:
     virtual bool IsChanged() const;
     virtual void SetChanged();
     virtual void ClearChanged();
+
+    // Box handles. The box frame is the box as it stands; the upright frame
+    // is the box turned about the location so that its bottom edge runs
+    // along +x and it extends upward.
+    // Put box vertex 1, 2 or 3 at an absolute point; the opposite corner
+    // stays and the edges keep their directions.
+    virtual void MoveCorner1(float x, float y);
+    virtual void MoveCorner2(float x, float y);
+    virtual void MoveCorner3(float x, float y);
+    // An upright point into the box frame, and back, in place.
+    virtual void ToBoxFrame(float* x, float* y) const;
+    virtual void FromBoxFrame(float* x, float* y) const;
 
     // Settings.
     virtual void SetStrikeout(bool on);
@@ -282,6 +298,16 @@ private:
     // Removes count characters from 0-based index from on, lays the text
     // out again and marks it changed.
     void RemoveCharacters(int from, int count);
+
+    // Box handles: put corner k (0 to 3, corner 0 the location) at an
+    // absolute point.
+    void MoveCorner(int k, float x, float y);
 };
+
+// Moves corner P (absolute) to (a, b) keeping the opposite corner where it
+// is: Q, R and S, the following, opposite and preceding corners as vectors
+// from P, become vectors from the new P; the box stays a rectangle whose
+// edges keep their directions.
+void ProjectCorner(float a, float b, Vertex* P, Vertex* Q, Vertex* R, Vertex* S);
 
 #endif

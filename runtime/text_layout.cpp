@@ -13,6 +13,8 @@
 namespace {
 
 constexpr double kRadiansToDegrees = 180.0 / 3.14159265358979323846;
+// Pixels by which a measured box edge may fall short of its whole width.
+constexpr double kEdgeSlack = 1.0 / 1024;
 
 bool EndsAWidth(char c)
 {
@@ -200,7 +202,9 @@ void Text::FitBoxToText()
         return;
     int w;
     if (wordWrap) {
-        w = WholePixels(VertexDistance(vertices[0], vertices[1]));
+        // A box edge in floats that is not along an axis measures a hair
+        // off its whole width; that is still the width, not one pixel less.
+        w = WholePixels(VertexDistance(vertices[0], vertices[1]) + kEdgeSlack);
         const int narrowest = MaxWordWidth();
         if (w < narrowest) {
             w = narrowest;

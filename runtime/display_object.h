@@ -252,7 +252,19 @@ public:
     void RestoreBlending();
     bool ApplyLineAttributes();
     void ResetLineAttributes();
-    void UpdateBlink();
+    // The modes a primitive of the object is drawn in (polygon mode,
+    // anti-aliasing, depth test, shading, alpha mode), set before its
+    // drawing; what they changed that the next object relies on is undone
+    // after it.
+    struct DrawingModes {
+        int smoothing;
+        bool blendingChanged;
+    };
+    DrawingModes ApplyDrawingModes();
+    void RestoreDrawingModes(const DrawingModes& applied);
+    // Takes the blink phase of this moment; answers whether the object shows
+    // in it.
+    bool UpdateBlink();
     uint8_t BlinkOn() const { return blinkOn; }
     // Whether some dynamic rotation angle is large enough to be applied.
     bool HasDynamicRotation() const;

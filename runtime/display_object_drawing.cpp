@@ -132,12 +132,31 @@ void DisplayObject::ResetLineAttributes()
     glDisable(GL_LINE_STIPPLE);
 }
 
-void DisplayObject::UpdateBlink()
+DisplayObject::DrawingModes DisplayObject::ApplyDrawingModes()
+{
+    ApplyPolygonMode();
+    DrawingModes applied;
+    applied.smoothing = ApplyAntiAlias();
+    ApplyDepthTest();
+    ApplyShading();
+    applied.blendingChanged = ApplyAlphaMode();
+    return applied;
+}
+
+void DisplayObject::RestoreDrawingModes(const DrawingModes& applied)
+{
+    if (applied.blendingChanged)
+        RestoreBlending();
+    if (applied.smoothing)
+        DisableAntiAlias();
+}
+
+bool DisplayObject::UpdateBlink()
 {
     // An infinite rate has no phases: it is no rate, like 0.
     if (!blinking || !(blinkRate > 0.0f) || std::isinf(blinkRate)) {
         blinkOn = 1;
-        return;
+        return true;
     }
     long seconds = 0, microseconds = 0;
     ObjectClock.GetTime(&seconds, &microseconds);
@@ -146,4 +165,5 @@ void DisplayObject::UpdateBlink()
     // taken on the real number.
     double phase = std::trunc(static_cast<double>(microseconds) / period);
     blinkOn = std::fmod(phase, 2.0) != 0.0 ? 1 : 0;
+    return blinkOn != 0;
 }

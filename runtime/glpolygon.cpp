@@ -100,15 +100,10 @@ void GLPolygon::Draw()
 {
     if (!visible || vertexCount < 1 || !vertices)
         return;
-    UpdateBlink();
-    if (blinking && !blinkOn)
+    if (!UpdateBlink())
         return;
 
-    ApplyPolygonMode();
-    const int smoothing = ApplyAntiAlias();
-    ApplyDepthTest();
-    ApplyShading();
-    const bool blendingChanged = ApplyAlphaMode();
+    const DrawingModes modes = ApplyDrawingModes();
     const bool pushed = PushTransformation();
     glTranslatef(location.x, location.y, location.z);
     if (polygonOffset != 0)
@@ -127,10 +122,7 @@ void GLPolygon::Draw()
         glPopMatrix();
     else
         glTranslatef(-location.x, -location.y, -location.z);
-    if (blendingChanged)
-        RestoreBlending();
-    if (smoothing)
-        DisableAntiAlias();
+    RestoreDrawingModes(modes);
     if (polygonOffset != 0)
         glPolygonOffset(1.0f, 0.0f);
 }

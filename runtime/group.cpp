@@ -165,8 +165,7 @@ void Group::Draw()
 {
     if (!visible)
         return;
-    UpdateBlink();
-    if (blinking && !blinkOn)
+    if (!UpdateBlink())
         return;
     const int savedIndex = InheritedTextureIndex;
     const int savedRepeat = InheritedTextureRepeat;

@@ -29,15 +29,10 @@ void Text::Draw()
     const TrueTypeFont* font = fontReference ? fontReference->Font() : nullptr;
     if (!visible || !font)
         return;
-    UpdateBlink();
-    if (blinking && !blinkOn)
+    if (!UpdateBlink())
         return;
 
-    ApplyPolygonMode();
-    const int smoothing = ApplyAntiAlias();
-    ApplyDepthTest();
-    ApplyShading();
-    const bool blendingChanged = ApplyAlphaMode();
+    const DrawingModes modes = ApplyDrawingModes();
     glPushMatrix();
     const bool pushed = PushTransformation();
     glTranslatef(location.x, location.y, location.z);
@@ -69,10 +64,7 @@ void Text::Draw()
     if (pushed)
         glPopMatrix();
     glPopMatrix();
-    if (blendingChanged)
-        RestoreBlending();
-    if (smoothing)
-        DisableAntiAlias();
+    RestoreDrawingModes(modes);
 }
 
 void Text::DrawLine(float y, const char* line, int n)

@@ -132,12 +132,23 @@ void CopyOutline(const FT_Outline& from, GlyphRecord* to)
         to->contours[k] = static_cast<TT_UShort>(from.contours[k]);
 }
 
-// Name record index of face.
-TT_Error GetName(TT_Face face, TT_UShort index, FT_SfntName* name)
+// For a call that answers about the record of handle: the code of a missing
+// record (invalidHandle), else of a missing output when outputsGiven is false.
+template <typename Record, typename Handle>
+TT_Error RecordToAnswer(Handle handle, TT_Error invalidHandle, bool outputsGiven, Record** record)
 {
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
+    *record = RecordOf<Record>(handle);
+    if (!*record)
+        return invalidHandle;
+    return outputsGiven ? TT_Err_Ok : TT_Err_Invalid_Result_Address;
+}
+
+// Name record index of face, for a call whose outputs are all given or not.
+TT_Error GetName(TT_Face face, TT_UShort index, bool outputsGiven, FT_SfntName* name)
+{
+    FaceRecord* record = nullptr;
+    if (TT_Error error = RecordToAnswer(face, TT_Err_Invalid_Face_Handle, outputsGiven, &record))
+        return error;
     if (index >= FT_Get_Sfnt_Name_Count(record->face) || FT_Get_Sfnt_Name(record->face, index, name))
         return TT_Err_Invalid_Argument;
     return TT_Err_Ok;
@@ -227,11 +238,9 @@ TT_Error TT_Open_Face(TT_Engine engine, const TT_Text* path, TT_Face* face)
 
 TT_Error TT_Get_Face_Properties(TT_Face face, TT_Face_Properties* properties)
 {
-    FaceRecord* record = RecordOf<FaceRecord>(face);
-    if (!record)
-        return TT_Err_Invalid_Face_Handle;
-    if (!properties)
-        return TT_Err_Invalid_Result_Address;
+    FaceRecord* record = nullptr;
+    if (TT_Error error = RecordToAnswer(face, TT_Err_Invalid_Face_Handle, properties != nullptr, &record))
+        return error;
     FT_Face f = record->face;
     properties->num_Glyphs = static_cast<TT_UShort>(f->num_glyphs);
     properties->num_CharMaps = static_cast<TT_UShort>(f->num_charmaps);
@@ -257,11 +266,8 @@ TT_Error TT_Close_Face(TT_Face face)
 TT_Error TT_Get_Name_ID(TT_Face face, TT_UShort index, TT_UShort* platformID, TT_UShort* encodingID,
                         TT_UShort* languageID, TT_UShort* nameID)
 {
-    if (!platformID || !encodingID || !languageID || !nameID)
-        return RecordOf<FaceRecord>(face) ? TT_Err_Invalid_Result_Address : TT_Err_Invalid_Face_Handle;
     FT_SfntName name;
-    TT_Error error = GetName(face, index, &name);
-    if (error)
+    if (TT_Error error = GetName(face, index, platformID && encodingID && languageID && nameID, &name))
         return error;
     *platformID = name.platform_id;
     *encodingID = name.encoding_id;
@@ -272,11 +278,8 @@ TT_Error TT_Get_Name_ID(TT_Face face, TT_UShort index, TT_UShort* platformID, TT
 
 TT_Error TT_Get_Name_String(TT_Face face, TT_UShort index, TT_String** bytes, TT_UShort* length)
 {
-    if (!bytes || !length)
-        return RecordOf<FaceRecord>(face) ? TT_Err_Invalid_Result_Address : TT_Err_Invalid_Face_Handle;
     FT_SfntName name;
-    TT_Error error = GetName(face, index, &name);
-    if (error)
+    if (TT_Error error = GetName(face, index, bytes && length, &name))
         return error;
     *bytes = reinterpret_cast<TT_String*>(name.string);
     *length = static_cast<TT_UShort>(name.string_len);
@@ -328,11 +331,9 @@ TT_Error TT_Set_Instance_CharSizes(TT_Instance instance, TT_F26Dot6 charWidth, T
 
 TT_Error TT_Get_Instance_Metrics(TT_Instance instance, TT_Instance_Metrics* metrics)
 {
-    InstanceRecord* record = RecordOf<InstanceRecord>(instance);
-    if (!record)
-        return TT_Err_Invalid_Instance_Handle;
-    if (!metrics)
-        return TT_Err_Invalid_Result_Address;
+    InstanceRecord* record = nullptr;
+    if (TT_Error error = RecordToAnswer(instance, TT_Err_Invalid_Instance_Handle, metrics != nullptr, &record))
+        return error;
     const FT_Size_Metrics& m = record->size->metrics;
     metrics->pointSize = record->pointSize;
     metrics->x_ppem = m.x_ppem;
@@ -416,22 +417,18 @@ TT_Error TT_Load_Glyph(TT_Instance instance, TT_Glyph glyph, TT_UShort glyphInde
 
 TT_Error TT_Get_Glyph_Metrics(TT_Glyph glyph, TT_Glyph_Metrics* metrics)
 {
-    GlyphRecord* record = RecordOf<GlyphRecord>(glyph);
-    if (!record)
-        return TT_Err_Invalid_Glyph_Handle;
-    if (!metrics)
-        return TT_Err_Invalid_Result_Address;
+    GlyphRecord* record = nullptr;
+    if (TT_Error error = RecordToAnswer(glyph, TT_Err_Invalid_Glyph_Handle, metrics != nullptr, &record))
+        return error;
     *metrics = record->metrics;
     return TT_Err_Ok;
 }
 
 TT_Error TT_Get_Glyph_Outline(TT_Glyph glyph, TT_Outline* outline)
 {
-    GlyphRecord* record = RecordOf<GlyphRecord>(glyph);
-    if (!record)
-        return TT_Err_Invalid_Glyph_Handle;
-    if (!outline)
-        return TT_Err_Invalid_Result_Address;
+    GlyphRecord* record = nullptr;
+    if (TT_Error error = RecordToAnswer(glyph, TT_Err_Invalid_Glyph_Handle, outline != nullptr, &record))
+        return error;
     outline->n_contours = static_cast<TT_Short>(record->contours.size());
     outline->n_points = static_cast<TT_UShort>(record->points.size());
     outline->points = record->points.data();

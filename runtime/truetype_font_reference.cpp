@@ -26,6 +26,15 @@ void Store(std::string* field, const char* s)
         *field = s;
 }
 
+// The cached glyph of c, built first when there is none.
+Group* GlyphOf(TrueTypeFont& font, char c)
+{
+    const unsigned char i = static_cast<unsigned char>(c);
+    if (!font.Glyph(i))
+        font.CreateGlyph(c);
+    return font.Glyph(i);
+}
+
 } // namespace
 
 TrueTypeFontReference::TrueTypeFontReference() = default;
@@ -88,22 +97,18 @@ int TrueTypeFontReference::CharacterWidth(char c)
 {
     if (!font)
         return 0;
-    const unsigned char i = static_cast<unsigned char>(c);
-    if (!font->Glyph(i))
-        font->CreateGlyph(c);
-    return font->Advance(i);
+    GlyphOf(*font, c);
+    return font->Advance(static_cast<unsigned char>(c));
 }
 
 float TrueTypeFontReference::DrawCharacter(char c, float x, float y, float z)
 {
     if (!font)
         return 0.0f;
-    const unsigned char i = static_cast<unsigned char>(c);
-    if (!font->Glyph(i))
-        font->CreateGlyph(c);
+    const Group* glyph = GlyphOf(*font, c);
     glTranslatef(x, y, z);
-    for (kvr::ListItem* item = font->Glyph(i)->Head(); item; item = item->Next())
+    for (kvr::ListItem* item = glyph->Head(); item; item = item->Next())
         ObjectList::ObjectOf(item)->Draw();
     glTranslatef(-x, -y, -z);
-    return static_cast<float>(font->Advance(i));
+    return static_cast<float>(font->Advance(static_cast<unsigned char>(c)));
 }

@@ -280,6 +280,8 @@ private:
     int PositionInText(int position) const;
     // Brings the cursor and the selection ends, unless 0, within the text.
     void KeepEditingInText();
+    // The selection's ends within the text, the smaller one first.
+    void SelectedRange(int* lo, int* hi) const;
     // The character at (after) a position and the one before it.
     char CharacterAt(int position) const { return string[position - 1]; }
     char CharacterBefore(int position) const { return string[position - 2]; }

@@ -41,6 +41,12 @@ void Text::KeepEditingInText()
         selectionEnd = PositionInText(selectionEnd);
 }
 
+void Text::SelectedRange(int* lo, int* hi) const
+{
+    *lo = PositionInText(std::min(selectionStart, selectionEnd));
+    *hi = PositionInText(std::max(selectionStart, selectionEnd));
+}
+
 int Text::LineOf(int c) const
 {
     for (int i = 0; i < lineCount; ++i) {
@@ -350,8 +356,8 @@ bool Text::DeleteSelection()
     KeepEditingInText();
     if (selectionStart == selectionEnd)
         return false;
-    const int lo = PositionInText(std::min(selectionStart, selectionEnd));
-    const int hi = PositionInText(std::max(selectionStart, selectionEnd));
+    int lo, hi;
+    SelectedRange(&lo, &hi);
     cursorPosition = lo;
     selectionStart = selectionEnd = lo;
     if (hi - lo < 1)
@@ -482,8 +488,8 @@ void Text::GetSelectedText(char* out, size_t size) const
 {
     if (!out || size == 0)
         return;
-    const int lo = PositionInText(std::min(selectionStart, selectionEnd));
-    const int hi = PositionInText(std::max(selectionStart, selectionEnd));
+    int lo, hi;
+    SelectedRange(&lo, &hi);
     const size_t n = std::min(static_cast<size_t>(hi - lo), size - 1);
     std::memcpy(out, string + lo - 1, n);
     out[n] = '\0';
@@ -492,8 +498,8 @@ void Text::GetSelectedText(char* out, size_t size) const
 Text* Text::CloneSelection()
 {
     Text* copy = static_cast<Text*>(Clone(true));
-    const int lo = PositionInText(std::min(selectionStart, selectionEnd));
-    const int hi = PositionInText(std::max(selectionStart, selectionEnd));
+    int lo, hi;
+    SelectedRange(&lo, &hi);
     std::vector<char> selected(static_cast<size_t>(hi - lo + 1));
     GetSelectedText(selected.data(), selected.size());
     copy->SetString(selected.data());

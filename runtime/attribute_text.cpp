@@ -202,6 +202,11 @@ bool ReadRgba(const char* value, uint8_t* rgba)
     return true;
 }
 
+void WriteRgbaLine(FILE* f, const char* object, const char* key, const uint8_t* rgba)
+{
+    std::fprintf(f, "%s.%s: %d %d %d %d\n", object, key, rgba[0], rgba[1], rgba[2], rgba[3]);
+}
+
 void ReportUnknownResource(const char* what)
 {
     if (loadsUnderWay > 0) {

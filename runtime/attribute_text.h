@@ -68,6 +68,8 @@ private:
 // missing from the value keep theirs. False, with rgba unchanged, for a
 // broken value.
 bool ReadRgba(const char* value, uint8_t* rgba);
+// Writes the line "object.key: r g b a".
+void WriteRgbaLine(FILE* f, const char* object, const char* key, const uint8_t* rgba);
 
 // Reports "Unknown Resource (%s)" with what. While a file loads, only the
 // first report of the load is made, so that a broken file cannot raise one

@@ -20,13 +20,6 @@ bool ReadReals(const char* value, float* values, int count)
     return !scanner.Broken();
 }
 
-// One count, for a count line.
-bool ReadCount(const char* value, int32_t& count)
-{
-    ValueScanner scanner(value);
-    return scanner.Int(count);
-}
-
 // An index below count, then x, y and z for points[index]: the point set,
 // or null when the line is to be ignored. Coordinates missing from the value
 // stay as they are.
@@ -90,7 +83,7 @@ void WriteAppearanceLines(FILE* f, const char* n, const DisplayObjectFields& o)
         WriteName(f, n, "AlphaMode", kAlphaModeNames, o.alphaMode);
     std::fprintf(f, "%s.AntiAlias: %d\n", n, o.antiAlias);
     std::fprintf(f, "%s.DepthTest: %d\n", n, o.depthTest);
-    std::fprintf(f, "%s.Color: %d %d %d %d\n", n, o.color[0], o.color[1], o.color[2], o.color[3]);
+    WriteRgbaLine(f, n, "Color", o.color);
     std::fprintf(f, "%s.TextureIndex: %d\n", n, o.textureIndex);
     std::fprintf(f, "%s.TextureRepeat: %d\n", n, o.textureRepeat);
     WriteName(f, n, "TextureMap", kTextureMapNames, o.textureMap);
@@ -234,7 +227,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
          }},
         {"NumVertices", [](DisplayObject& o, const char* v) {
              int32_t n = 0;
-             if (!ReadCount(v, n) || n == o.vertexCount || n < 0 || n > kMaxResourceArrayCount ||
+             if (!ValueScanner(v).Int(n) || n == o.vertexCount || n < 0 || n > kMaxResourceArrayCount ||
                  !o.AcceptsVertexCount(n))
                  return;
              delete[] o.vertices;
@@ -261,7 +254,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
         {"TexturePoint", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texturePoints, 4); }},
         {"NumTextureCoords", [](DisplayObject& o, const char* v) {
              int32_t n = 0;
-             if (!ReadCount(v, n) || n <= 0 || n == o.texCoordCount || n > kMaxResourceArrayCount)
+             if (!ValueScanner(v).Int(n) || n <= 0 || n == o.texCoordCount || n > kMaxResourceArrayCount)
                  return;
              delete[] o.texCoords;
              o.texCoords = new Vertex[n];
@@ -304,8 +297,7 @@ void DisplayObject::WriteResources(FILE* f)
     WriteName(f, n, "PolygonEnd", kPolygonEndNames, polygonEnd ? POLY_CLOSED : POLY_OPEN);
     std::fprintf(f, "%s.PolygonOffset: %d\n", n, PolygonOffset());
     WriteName(f, n, "Shading", kShadingNames, shading ? GOURAUD : FLAT);
-    std::fprintf(f, "%s.BlendColor: %d %d %d %d\n", n, blendColor[0], blendColor[1], blendColor[2],
-                 blendColor[3]);
+    WriteRgbaLine(f, n, "BlendColor", blendColor);
     std::fprintf(f, "%s.Blink: %d\n", n, blinking);
     std::fprintf(f, "%s.BlinkRate: %f\n", n, blinkRate);
     WriteArrayLines(f, n, *this);

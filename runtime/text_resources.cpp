@@ -39,24 +39,6 @@ void WriteStringLines(FILE* f, const char* n, const char* s)
     } while (start < total);
 }
 
-void WriteRgbaLine(FILE* f, const char* n, const char* key, const uint8_t* c)
-{
-    std::fprintf(f, "%s.%s: %d %d %d %d\n", n, key, c[0], c[1], c[2], c[3]);
-}
-
-// One number of a value; false when there is none or it is out of range.
-bool ReadInt(const char* value, int32_t& out)
-{
-    ValueScanner scanner(value);
-    return scanner.Int(out);
-}
-
-bool ReadReal(const char* value, float& out)
-{
-    ValueScanner scanner(value);
-    return scanner.Real(out);
-}
-
 } // namespace
 
 void Text::SetResource(const char* key, const char* value)
@@ -89,20 +71,20 @@ void Text::SetResource(const char* key, const char* value)
              int32_t size;
              char font[kMaxFontName + 1];
              std::memcpy(font, t.fontName, sizeof font);
-             if (ReadInt(v, size))
+             if (ValueScanner(v).Int(size))
                  t.SetFont(font, size, t.fontPrecision);
          }},
         {"FontPrecision", [](Text& t, const char* v) {
              float precision;
              char font[kMaxFontName + 1];
              std::memcpy(font, t.fontName, sizeof font);
-             if (ReadReal(v, precision))
+             if (ValueScanner(v).Real(precision))
                  t.SetFont(font, t.fontSize, precision);
          }},
         {"Strikeout", [](Text& t, const char* v) { t.SetStrikeout(ParseBool(v)); }},
         {"FixedSpacing", [](Text& t, const char* v) {
              int32_t pixels;
-             if (ReadInt(v, pixels))
+             if (ValueScanner(v).Int(pixels))
                  t.SetFixedSpacing(pixels);
          }},
         {"Spacing", [](Text& t, const char* v) {

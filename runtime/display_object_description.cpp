@@ -48,7 +48,7 @@ void WriteDrawingLines(FILE* f, const DisplayObjectFields& o)
     WriteDescriptionRgba(f, "Color:", o.color);
     if (o.textureIndex >= 0)
         std::fprintf(f, "  TextureIndex: %d\n", o.textureIndex);
-    std::fprintf(f, "  TextureRepeat: %s\n", o.textureRepeat ? "TRUE" : "FALSE");
+    WriteDescriptionFlag(f, "TextureRepeat:", o.textureRepeat != 0);
     WriteName(f, "TextureMap", kTextureMapNames, o.textureMap);
     if (o.textureMap == TEXTURE_MAP_BLEND)
         WriteDescriptionRgba(f, "BlendColor:", o.blendColor);

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <strings.h>
 #include <sys/stat.h>
 
 TrueTypeFontList* GlobalFontList = nullptr;
@@ -37,8 +38,7 @@ struct GlobalFontListRetirement {
 bool IsFontFileName(const char* name)
 {
     const size_t n = std::strlen(name);
-    return n > 4 && name[n - 4] == '.' && (name[n - 3] == 't' || name[n - 3] == 'T') &&
-           (name[n - 2] == 't' || name[n - 2] == 'T') && (name[n - 1] == 'f' || name[n - 1] == 'F');
+    return n > 4 && strcasecmp(name + n - 4, ".ttf") == 0;
 }
 
 bool IsRegularFile(const std::string& path)

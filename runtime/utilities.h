@@ -8,20 +8,20 @@
 // texture loaders.
 
 // Copies in to out with newline, backslash, tab and blank escaped as \n, \\,
-// \t and \s; writes at most max - 1 characters and a terminator. Answers the
-// number of characters written before the terminator.
+// \t and \s; writes at most max - 1 characters and a terminator, and stops
+// before a pair that does not fit whole, so that the result never ends in
+// half an escape. Answers the number of characters written before the
+// terminator.
 int EscapeResourceString(char* out, const char* in, int max);
 // EscapeResourceString with carriage returns escaped as \r too: the form
 // in which a value keeps every character through an attribute line.
 int EscapeResourceValue(char* out, const char* in, int max);
+// The same with the escapes of a quoted source string: \", \n, \r and \\.
+int EscapeCString(char* out, const char* in, int max);
 // Undoes EscapeResourceValue into out (at most max - 1 characters and a
 // terminator); a backslash before any other character stays as it is.
 // Answers the number of characters written.
 int UnescapeResourceValue(char* out, const char* in, int max);
-// The same with the escapes of a quoted source string: \", \n, \r and \\.
-// A pair that does not fit whole is left out, so that the result never ends
-// in half an escape.
-int EscapeCString(char* out, const char* in, int max);
 // Turns every slash among the first n characters of s into a backslash.
 void ToBackslashes(char* s, int n);
 // The path as a directory path: empty for an empty path, else ending in '/'.

@@ -256,44 +256,21 @@ public:
         bool byReference = false;
     };
 
-    CallScript& Invoke(DISPID id, WORD flags, std::initializer_list<Double> arguments, bool namedPut = false)
+    CallScript& Invoke(DISPID id, WORD flags, std::initializer_list<Double> arguments)
     {
-        writer.Below(kInvoke);
-        writer.Below(1);
-        writer.Below(IndexOf(kIds, id));
-        writer.Below(1);
-        writer.Below(IndexOf(kFlags, flags));
-        writer.Below(1);
-        writer.Below(static_cast<int>(arguments.size()));
-        writer.Below(namedPut ? 1 : 0);
+        Begin(id, flags, static_cast<int>(arguments.size()), false);
         for (const Double& argument : arguments)
             WriteDouble(argument);
-        if (namedPut) {
-            writer.Below(1);
-            writer.Below(IndexOf(kNamedIds, DISPID_PROPERTYPUT));
-        }
-        for (int present = 0; present < 5; ++present)
-            writer.Below(1);
-        return *this;
+        return End(false);
     }
 
+    // A put of a boolean, its value named DISPID_PROPERTYPUT.
     CallScript& PutBool(DISPID id, bool value)
     {
-        writer.Below(kInvoke);
-        writer.Below(1);
-        writer.Below(IndexOf(kIds, id));
-        writer.Below(1);
-        writer.Below(IndexOf(kFlags, DISPATCH_PROPERTYPUT));
-        writer.Below(1);
-        writer.Below(1);
-        writer.Below(1);
+        Begin(id, DISPATCH_PROPERTYPUT, 1, true);
         writer.Below(kBool);
         writer.U16(static_cast<uint16_t>(value ? VARIANT_TRUE : VARIANT_FALSE));
-        writer.Below(1);
-        writer.Below(IndexOf(kNamedIds, DISPID_PROPERTYPUT));
-        for (int present = 0; present < 5; ++present)
-            writer.Below(1);
-        return *this;
+        return End(true);
     }
 
     CallScript& Names(std::initializer_list<const char*> names)
@@ -316,6 +293,31 @@ public:
     const std::vector<uint8_t>& Bytes() const { return writer.Bytes(); }
 
 private:
+    // The call up to its arguments: its DISPID, flags, IID_NULL and counts.
+    void Begin(DISPID id, WORD flags, int count, bool namedPut)
+    {
+        writer.Below(kInvoke);
+        writer.Below(1);
+        writer.Below(IndexOf(kIds, id));
+        writer.Below(1);
+        writer.Below(IndexOf(kFlags, flags));
+        writer.Below(1);
+        writer.Below(count);
+        writer.Below(namedPut ? 1 : 0);
+    }
+
+    // The named argument, then every pointer of the call given.
+    CallScript& End(bool namedPut)
+    {
+        if (namedPut) {
+            writer.Below(1);
+            writer.Below(IndexOf(kNamedIds, DISPID_PROPERTYPUT));
+        }
+        for (int present = 0; present < 5; ++present)
+            writer.Below(1);
+        return *this;
+    }
+
     void WriteDouble(const Double& argument)
     {
         if (argument.byReference) {

@@ -16,6 +16,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <set>
@@ -23,23 +24,16 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Names compare without regard to ASCII case.
 struct NameLess {
+    static unsigned char Folded(char c)
+    {
+        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    }
     bool operator()(const std::string& a, const std::string& b) const
     {
-        size_t common = std::min(a.size(), b.size());
-        for (size_t i = 0; i < common; ++i) {
-            unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));
-            unsigned char y = static_cast<unsigned char>(LowerAscii(b[i]));
-            if (x != y)
-                return x < y;
-        }
-        return a.size() < b.size();
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                            [](char x, char y) { return Folded(x) < Folded(y); });
     }
 };
 

@@ -79,3 +79,21 @@ com::Ptr<RecordingSink> DemoTest::ConnectEvents()
     connections.emplace_back(point, cookie);
     return sink;
 }
+
+void ActiveDemoTest::SetUp()
+{
+    DemoTest::SetUp();
+    container = std::make_unique<TestContainer>();
+    site = com::Ptr<TestSite>(new TestSite(container->Group(), RECT{0, 0, 289, 313}));
+    com::Ptr<IOleObject> object = As<IOleObject>();
+    ASSERT_EQ(object->SetClientSite(site.Get()), S_OK);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, site.Get(), 0, container->GroupHandle(), &site->position),
+              S_OK);
+    ASSERT_EQ(As<IOleInPlaceObject>()->GetWindow(&window), S_OK);
+}
+
+void ActiveDemoTest::TearDown()
+{
+    DemoTest::TearDown();
+    container.reset();
+}

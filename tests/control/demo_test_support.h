@@ -8,6 +8,9 @@
 #include "demo_ctrl.h"
 #include "demo_ids.h"
 #include "qro_class.h"
+#include "test_container.h"
+
+#include <memory>
 
 class DemoTest : public ComTest {
 protected:
@@ -38,6 +41,18 @@ protected:
 
 private:
     std::vector<std::pair<com::Ptr<IConnectionPoint>, DWORD>> connections;
+};
+
+// The control sited and active in place in a shown container, in a client
+// area of 289 x 313 pixels.
+class ActiveDemoTest : public DemoTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    std::unique_ptr<TestContainer> container;
+    com::Ptr<TestSite> site;
+    HWND window = nullptr;
 };
 
 #endif

@@ -77,20 +77,13 @@ bool IsRedFlag(Rgba c)
 
 // The control in a client area of 289 x 313 pixels: the design fills the
 // width (330.7441 units over 289 pixels), its origin at the lower left.
-class WindowTest : public DemoTest {
+class WindowTest : public ActiveDemoTest {
 protected:
     static constexpr double kUnitsPerPixel = 330.7441 / 289;
 
     void SetUp() override
     {
-        DemoTest::SetUp();
-        container = std::make_unique<TestContainer>();
-        site = com::Ptr<TestSite>(new TestSite(container->Group(), RECT{0, 0, 289, 313}));
-        com::Ptr<IOleObject> object = As<IOleObject>();
-        ASSERT_EQ(object->SetClientSite(site.Get()), S_OK);
-        ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, site.Get(), 0, container->GroupHandle(), &site->position),
-                  S_OK);
-        ASSERT_EQ(As<IOleInPlaceObject>()->GetWindow(&window), S_OK);
+        ActiveDemoTest::SetUp();
         SetRollPitch(180, 0);
         ASSERT_TRUE(PumpUntil([&] { return IsSky(At(109, 240)); })) << At(109, 240);
     }
@@ -99,8 +92,7 @@ protected:
     {
         if (spy)
             spy.reset();
-        DemoTest::TearDown();
-        container.reset();
+        ActiveDemoTest::TearDown();
     }
 
     // The pixel showing design point (x, y).
@@ -129,9 +121,6 @@ protected:
         return spy.get();
     }
 
-    std::unique_ptr<TestContainer> container;
-    com::Ptr<TestSite> site;
-    HWND window = nullptr;
     std::unique_ptr<EventSpy> spy;
 };
 

@@ -1,11 +1,14 @@
 #ifndef KVR_TESTS_SOAK_SOAK_SUPPORT_H
 #define KVR_TESTS_SOAK_SOAK_SUPPORT_H
 
-// Counts and memory figures of the soak tests.
+// Counts, memory figures and the run of the soak tests.
+
+#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <unistd.h>
 
 // The full count with KALVORIN_SOAK_FULL=1, else the reduced one CI runs.
@@ -28,14 +31,48 @@ inline long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// AddressSanitizer keeps freed memory in quarantine, so the resident size
-// of its builds grows by design; their leak checker watches memory instead.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kResidentSizeMeaningful = false;
-#else
-constexpr bool kResidentSizeMeaningful = true;
-#endif
+// What a soak run saw: the steps that failed, the resident size after a
+// tenth of the steps and after the last, and what was reported meanwhile.
+struct SoakFigures {
+    int count = 0;
+    int failed = 0;
+    long early = 0;
+    long late = 0;
+    std::string reports;
+};
 
-constexpr long kMebibyte = 1024 * 1024;
+// Runs step(1) to step(count); each answers whether it did all it should.
+template <class Step>
+SoakFigures RunSoak(int count, Step step)
+{
+    SoakFigures figures;
+    figures.count = count;
+    testing::internal::CaptureStderr();
+    for (int i = 1; i <= count; ++i) {
+        if (!step(i))
+            ++figures.failed;
+        if (i == count / 10)
+            figures.early = ResidentBytes();
+    }
+    figures.late = ResidentBytes();
+    figures.reports = testing::internal::GetCapturedStderr();
+    return figures;
+}
+
+// Every step done, nothing reported, and the resident size at the end
+// within a mebibyte of that after a tenth (except with AddressSanitizer,
+// whose quarantine keeps freed memory by design; its leak checker watches
+// memory there).
+inline void ExpectSteadyRun(const SoakFigures& figures, const char* steps)
+{
+    constexpr double kMebibyte = 1024.0 * 1024.0;
+    std::printf("%d %s; resident size %.2f MiB after %d, %.2f MiB after %d\n", figures.count, steps,
+                figures.early / kMebibyte, figures.count / 10, figures.late / kMebibyte, figures.count);
+    EXPECT_EQ(figures.failed, 0) << steps << " that failed";
+    EXPECT_EQ(figures.reports, "");
+#if !defined(__SANITIZE_ADDRESS__)
+    EXPECT_LE(figures.late - figures.early, static_cast<long>(kMebibyte));
+#endif
+}
 
 #endif

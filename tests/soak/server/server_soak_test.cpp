@@ -49,27 +49,9 @@ TEST_F(ServerSoakTest, TheControlIsMadeAndDestroyedWithItsLibraryLoadedAgainEver
 {
     ASSERT_EQ(RegisterServer(), S_OK);
     ASSERT_FALSE(Loaded());
-    const int cycles = SoakCount(60, 1000);
-    long early = 0;
-    int failed = 0;
-    testing::internal::CaptureStderr();
-    for (int cycle = 1; cycle <= cycles; ++cycle) {
-        if (!Cycle(cycle))
-            ++failed;
-        if (cycle == cycles / 10)
-            early = ResidentBytes();
-    }
-    long late = ResidentBytes();
-    std::string reports = testing::internal::GetCapturedStderr();
-
-    EXPECT_EQ(failed, 0) << "cycles that did not make, drive and unload the control";
-    EXPECT_EQ(reports, "");
+    SoakFigures figures = RunSoak(SoakCount(60, 1000), Cycle);
+    ExpectSteadyRun(figures, "cycles");
     EXPECT_EQ(Messages(), "");
-    std::printf("%d cycles; resident size %.2f MiB at cycle %d, %.2f MiB at cycle %d\n", cycles,
-                double(early) / kMebibyte, cycles / 10, double(late) / kMebibyte, cycles);
-    if (kResidentSizeMeaningful) {
-        EXPECT_LE(late - early, kMebibyte);
-    }
 }
 
 } // namespace

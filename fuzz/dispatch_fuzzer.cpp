@@ -156,6 +156,39 @@ void CheckResult(VARIANT& result)
     FUZZ_CHECK(VariantClear(&result) == S_OK, "a result that cannot be cleared");
 }
 
+// The boolean property that a call sets from its one argument, or 0.
+DISPID PropertySet(DISPID id, WORD flags)
+{
+    if (flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF))
+        return id >= dispidFlag1visableProperty && id <= dispidVisibility ? id : 0;
+    if (!(flags & DISPATCH_METHOD))
+        return 0;
+    switch (id) {
+    case dispidFlag1visable: return dispidFlag1visableProperty;
+    case dispidFlag2visable: return dispidFlag2visableProperty;
+    case dispidFlag3visable: return dispidFlag3visableProperty;
+    default: return 0;
+    }
+}
+
+// A call that set a property leaves it at its argument as a boolean.
+void CheckFlagSet(IDispatch* dispatch, DISPID id, WORD flags, const VARIANT& argument)
+{
+    DISPID property = PropertySet(id, flags);
+    if (!property)
+        return;
+    com::ScopedVariant expected;
+    FUZZ_CHECK(VariantChangeType(&expected, &argument, 0, VT_BOOL) == S_OK,
+               "call %d took an argument of type %u that is no boolean", static_cast<int>(id),
+               static_cast<unsigned>(argument.vt));
+    DISPPARAMS none = {nullptr, nullptr, 0, 0};
+    com::ScopedVariant value;
+    FUZZ_CHECK(dispatch->Invoke(property, IID_NULL, 0x0409, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr) ==
+                       S_OK &&
+                   value.vt == VT_BOOL && (value.boolVal != VARIANT_FALSE) == (expected.boolVal != VARIANT_FALSE),
+               "call %d did not set property %d to its argument", static_cast<int>(id), static_cast<int>(property));
+}
+
 void Invoke(FuzzInput& input, IDispatch* dispatch)
 {
     DISPID id = input.Below(8) == 0 ? input.I32() : Pick(input, kIds);
@@ -196,6 +229,8 @@ void Invoke(FuzzInput& input, IDispatch* dispatch)
     com::ClearExcepInfo(&info);
     if (hr == DISP_E_TYPEMISMATCH && withArgError)
         FUZZ_CHECK(argError < count, "argError %u for %u arguments", argError, count);
+    if (hr == S_OK && count == 1)
+        CheckFlagSet(dispatch, id, flags, storage.arguments[0]);
 }
 
 void GetIDsOfNames(FuzzInput& input, IDispatch* dispatch)

@@ -62,7 +62,10 @@ void ComponentBase::Draw()
                           scale[1] == 1.0f && scale[2] == 1.0f);
     if (pushed)
         glPushMatrix();
-    glTranslatef(location.x, location.y, location.z);
+    // A child may move or destroy this component while it draws: nothing of
+    // it is read after the children.
+    const Vertex placed = location;
+    glTranslatef(placed.x, placed.y, placed.z);
     if (HasDynamicRotation()) {
         glTranslatef(rotationOrigin.x, rotationOrigin.y, rotationOrigin.z);
         glRotatef(rotation[0], 1.0f, 0.0f, 0.0f);
@@ -88,7 +91,7 @@ void ComponentBase::Draw()
     if (pushed)
         glPopMatrix();
     else
-        glTranslatef(-location.x, -location.y, -location.z);
+        glTranslatef(-placed.x, -placed.y, -placed.z);
 }
 
 DisplayObject* ComponentBase::Pick(const Vertex* windowPoint, float x, float y, float z, float tol, const Vertex*)

@@ -4,6 +4,8 @@
 #include "group.h"
 #include "test_shape.h"
 
+#include <GL/gl.h>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -103,6 +105,53 @@ TEST_F(ChildWalkTest, AChildLeavingDuringAWalkLeavesTheOthersVisitedOnceInOrder)
                 while (container->Head())
                     container->DeleteObject(ObjectList::ObjectOf(container->Head()));
             }
+        }
+    }
+}
+
+// A child whose drawing does something to the container drawing it.
+class Saboteur : public Group {
+public:
+    explicit Saboteur(std::function<void()> deed) : Group(false), deed(std::move(deed)) {}
+    void Draw() override { deed(); }
+
+private:
+    std::function<void()> deed;
+};
+
+std::vector<double> Modelview()
+{
+    std::vector<double> matrix(16);
+    glGetDoublev(GL_MODELVIEW_MATRIX, matrix.data());
+    return matrix;
+}
+
+TEST_F(ChildWalkTest, AContainerDestroyedOrMovedByAChildItDrawsLeavesTheMatrixAsItFoundIt)
+{
+    const std::function<Group*()> containers[] = {
+        [] { return new Group(false); },
+        [] { return new ComponentBase(false); },
+    };
+    for (const auto& makeContainer : containers) {
+        for (bool destroys : {true, false}) {
+            SCOPED_TRACE(destroys ? "destroyed" : "moved");
+            Group* container = makeContainer();
+            container->SetLocation(10, 20, 0);
+            Saboteur saboteur([&container, destroys] {
+                if (destroys) {
+                    delete container;
+                    container = nullptr;
+                } else {
+                    container->SetLocation(40, 50, 0);
+                }
+            });
+            container->InsertObject(&saboteur);
+            const std::vector<double> before = Modelview();
+
+            container->Draw();
+
+            EXPECT_EQ(Modelview(), before);
+            delete container;
         }
     }
 }

@@ -182,11 +182,25 @@ bool LeadingReal(const char* value, float& out)
 
 const char* FormatExactReal(float value, char (&out)[kExactRealSize])
 {
-    std::snprintf(out, sizeof out, "%9.4f", value);
+    // Large values would print every digit of their integer part.
+    constexpr int kLongestFixed = 16;
+    int length = std::snprintf(out, sizeof out, "%9.4f", value);
     float back = 0.0f;
-    if (!LeadingReal(out, back) || back != value)
+    if (length > kLongestFixed || !LeadingReal(out, back) || back != value)
         std::snprintf(out, sizeof out, "%.9g", value);
     return out;
+}
+
+std::string ExactReals(std::initializer_list<float> values)
+{
+    std::string text;
+    char real[kExactRealSize];
+    for (float value : values) {
+        if (!text.empty())
+            text += ' ';
+        text += FormatExactReal(value, real);
+    }
+    return text;
 }
 
 bool ReadRgba(const char* value, uint8_t* rgba)

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 
 // The line syntax of the attribute text: "object.key: value", one attribute
 // of one object per line. Files come from outside, so every limit below makes
@@ -89,9 +91,13 @@ public:
 
 // Room for any float that FormatExactReal writes.
 constexpr int kExactRealSize = 64;
-// value as "%9.4f" when that reads back as the same float, otherwise with
-// the nine significant digits that always do; answers out.
+// value as "%9.4f" when that reads back as the same float in at most 16
+// characters, otherwise with the nine significant digits that always do;
+// answers out. What a save writes so loads back unchanged, and every line
+// of reals stays within the value's limit.
 const char* FormatExactReal(float value, char (&out)[kExactRealSize]);
+// The values as FormatExactReal writes them, separated by blanks.
+std::string ExactReals(std::initializer_list<float> values);
 
 // The integer at the start of value, 0 when there is none; false when it is
 // out of range.

@@ -44,7 +44,7 @@ void ComponentBase::WriteResources(FILE* f)
     CLocaleScope cLocale;
     const char* n = InstanceName();
     for (int i = 0; i < 2; ++i)
-        std::fprintf(f, "%s.%s: %9.4f %9.4f %9.4f %9.4f\n", n, kRotationAngleVectorKeys[i], rotationAngle[i],
-                     rotationAxis[i].x, rotationAxis[i].y, rotationAxis[i].z);
+        std::fprintf(f, "%s.%s: %s\n", n, kRotationAngleVectorKeys[i],
+                     ExactReals({rotationAngle[i], rotationAxis[i].x, rotationAxis[i].y, rotationAxis[i].z}).c_str());
     Group::WriteResources(f);
 }

@@ -69,14 +69,14 @@ void WriteName(FILE* f, const char* object, const char* key, AttributeNames name
 
 void WritePoint(FILE* f, const char* object, const char* key, int index, const Vertex& p)
 {
-    std::fprintf(f, "%s.%s: %d %9.4f %9.4f %9.4f\n", object, key, index, p.x, p.y, p.z);
+    std::fprintf(f, "%s.%s: %d %s\n", object, key, index, ExactReals({p.x, p.y, p.z}).c_str());
 }
 
 // The appearance lines, which a group and an input device leave to their
 // children.
 void WriteAppearanceLines(FILE* f, const char* n, const DisplayObjectFields& o)
 {
-    std::fprintf(f, "%s.LineWidth: %9.4f\n", n, o.lineWidth);
+    std::fprintf(f, "%s.LineWidth: %s\n", n, ExactReals({o.lineWidth}).c_str());
     std::fprintf(f, "%s.LineStipplePattern: %d\n", n, o.lineStipplePattern);
     std::fprintf(f, "%s.LineStippleMultiplier: %d\n", n, o.lineStippleMultiplier);
     if (o.alphaMode != ALPHA_MODE_UNDEFINED)
@@ -99,7 +99,8 @@ void WriteArrayLines(FILE* f, const char* n, const DisplayObjectFields& o)
     std::fprintf(f, "%s.NumVertices: %d\n", n, o.vertexCount);
     for (int i = 0; i < o.vertexCount; ++i) {
         const Vertex& v = o.vertices[i];
-        std::fprintf(f, "%s.Vertex:  %d %9.4f %9.4f %9.4f %d %d %d %d\n", n, i, v.x, v.y, v.z, v.r, v.g, v.b, v.a);
+        std::fprintf(f, "%s.Vertex:  %d %s %d %d %d %d\n", n, i, ExactReals({v.x, v.y, v.z}).c_str(), v.r, v.g, v.b,
+                     v.a);
     }
     std::fprintf(f, "%s.NumTexturePoints: 4\n", n);
     for (int i = 0; i < 4; ++i)
@@ -261,7 +262,18 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              o.texCoordCount = n;
          }},
         {"TextureCoord", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texCoords, o.texCoordCount); }},
-        {"Normal", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.normals, o.vertexCount); }},
+        {"Normal", [](DisplayObject& o, const char* v) {
+             // A file names normals only for an object that has them: one
+             // without them gets them, unless its vertices are a fixed box.
+             const bool made = !o.normals && o.vertexCount > 0 && o.FixedVertexCount() == 0;
+             if (made)
+                 o.normals = new Vertex[o.vertexCount];
+             ValueScanner scanner(v);
+             if (!ReadIndexedPoint(scanner, o.normals, o.vertexCount) && made) {
+                 delete[] o.normals;
+                 o.normals = nullptr;
+             }
+         }},
     };
     if (const BooleanKey* entry = FindKey(booleanKeys, key)) {
         if (o)
@@ -286,11 +298,11 @@ void DisplayObject::WriteResources(FILE* f)
         return;
     CLocaleScope cLocale;
     const char* n = name;
-    std::fprintf(f, "%s.Location: %9.4f %9.4f %9.4f\n", n, location.x, location.y, location.z);
+    std::fprintf(f, "%s.Location: %s\n", n, ExactReals({location.x, location.y, location.z}).c_str());
     std::fprintf(f, "%s.Visible: %d\n", n, visible);
-    std::fprintf(f, "%s.Rotation: %9.4f %9.4f %9.4f\n", n, rotation[0], rotation[1], rotation[2]);
-    std::fprintf(f, "%s.RotationOrigin: %9.4f %9.4f %9.4f\n", n, rotationOrigin.x, rotationOrigin.y,
-                 rotationOrigin.z);
+    std::fprintf(f, "%s.Rotation: %s\n", n, ExactReals({rotation[0], rotation[1], rotation[2]}).c_str());
+    std::fprintf(f, "%s.RotationOrigin: %s\n", n,
+                 ExactReals({rotationOrigin.x, rotationOrigin.y, rotationOrigin.z}).c_str());
     const char* className = ClassName();
     if (std::strcmp(className, "Group") != 0 && std::strcmp(className, "InputDevice") != 0)
         WriteAppearanceLines(f, n, *this);

@@ -55,9 +55,7 @@ void Group::WriteResources(FILE* f)
         return;
     CLocaleScope cLocale;
     const Extents e = ExtentsOf(*this);
-    char w[kExactRealSize], h[kExactRealSize], d[kExactRealSize];
-    std::fprintf(f, "%s.Size: %s %s %s\n", name, FormatExactReal(e.maxX - e.minX, w),
-                 FormatExactReal(e.maxY - e.minY, h), FormatExactReal(e.maxZ - e.minZ, d));
+    std::fprintf(f, "%s.Size: %s\n", name, ExactReals({e.maxX - e.minX, e.maxY - e.minY, e.maxZ - e.minZ}).c_str());
     DisplayObject::WriteResources(f);
 }
 

@@ -122,6 +122,34 @@ TEST(AttributeFile, RoundTripRestoresEveryAttribute)
     EXPECT_EQ(SavedText(loaded.frame), SavedText(original.frame));
 }
 
+TEST(AttributeFile, NormalsLoadIntoAnObjectWithAsManyVerticesAndNoNormals)
+{
+    const Vertex points[3] = {Vertex(0, 0, 0), Vertex(4, 0, 0), Vertex(0, 3, 0)};
+    const Vertex normals[3] = {Vertex(0, 0, 1), Vertex(0, 0.6f, 0.8f), Vertex(1, 0, 0)};
+    DisplayFrame original("f", 1, 1), loaded("f", 1, 1);
+    GLPolygon withNormals, without;
+    for (GLPolygon* polygon : {&withNormals, &without}) {
+        polygon->SetInstanceName("P");
+        polygon->SetVertices(3, points);
+    }
+    withNormals.SetNormals(3, normals);
+    original.InsertObject(&withNormals);
+    loaded.InsertObject(&without);
+
+    Load(loaded, SavedText(original));
+    ASSERT_NE(without.Normals(), nullptr);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(without.Normals()[i].y, normals[i].y) << i;
+    EXPECT_EQ(SavedText(loaded), SavedText(original));
+
+    // A broken normal line gives no normals.
+    GLPolygon plain;
+    plain.SetVertices(3, points);
+    plain.SetResource("Normal", "7 0 0 1");
+    plain.SetResource("Normal", "1 0 1e99 1");
+    EXPECT_EQ(plain.Normals(), nullptr);
+}
+
 TEST(AttributeFile, ValuesOutsideTheNamesWriteNoLine)
 {
     GLPolygon odd;

@@ -306,6 +306,40 @@ TEST(GroupResources, RoundTripOfNestedGroupsAComponentAndAText)
     EXPECT_EQ(original.Summary(), before);
 }
 
+// A group whose size and whose child's points and placement are no
+// multiples of 1/10000 or too large to print every digit of in a line,
+// saved, loaded into a fresh tree and saved again.
+TEST(GroupResources, ValuesBetweenTheFourthDecimalsSaveTheSameAfterALoad)
+{
+    struct Tree {
+        explicit Tree(bool configured)
+        {
+            group.SetInstanceName("G");
+            child.SetInstanceName("R");
+            if (configured) {
+                MakeRectangle(child, "R", 0.1f, 0, 1.0f / 3.0f, 2.5f);
+                // Loading vertices always gives normals.
+                const Vertex normals[4] = {Vertex(0, 0, 1), Vertex(0, 0, 1), Vertex(0, 0, 1), Vertex(0, 0, 1)};
+                child.SetNormals(4, normals);
+                child.Set(KVR_LOCATION, 1.0 / 7.0, 0.0, 0.0, KVR_ROTATION_POINT, 0.00001, 0.0, 0.0, KVR_LINE_WIDTH,
+                          1.00005, 0);
+                child.SetDynamicRotation(3e38f, -3e38f, 2e38f);
+            }
+            group.InsertObject(&child);
+            frame.InsertObject(&group);
+        }
+        DisplayFrame frame{"frame", 10, 10};
+        Group group{false};
+        GLPolygon child;
+    } original(true), loaded(false);
+    const std::string text = Saved(original.frame);
+
+    ScratchDirectory directory;
+    WriteFile(directory.File("tree.res"), text);
+    loaded.frame.LoadResources(directory.File("tree.res").c_str());
+    EXPECT_EQ(Saved(loaded.frame), text);
+}
+
 // A group holding a polygon and a text, away from the origin.
 struct Gauge {
     Gauge()

@@ -8,15 +8,19 @@
 
 void OracleFailed(const char* format, ...)
 {
-    char message[1024] = "oracle failed: ";
-    va_list args;
+    va_list args, again;
     va_start(args, format);
-    std::vsnprintf(message + 15, sizeof message - 15, format, args);
-    va_end(args);
-    std::fprintf(stderr, "%s\n", message);
+    va_copy(again, args);
+    std::fputs("oracle failed: ", stderr);
+    std::vfprintf(stderr, format, args);
+    std::fputc('\n', stderr);
     std::fflush(stderr);
-    // Also where sanitizer reports go, which stays open when libFuzzer
-    // closes standard error (-close_fd_mask=2).
-    __sanitizer_report_error_summary(message);
+    // The start of it also where sanitizer reports go, which stays open when
+    // libFuzzer closes standard error (-close_fd_mask=2).
+    char summary[512] = "oracle failed: ";
+    std::vsnprintf(summary + 15, sizeof summary - 15, format, again);
+    va_end(again);
+    va_end(args);
+    __sanitizer_report_error_summary(summary);
     std::abort();
 }

@@ -31,7 +31,7 @@ protected:
 
 TEST_F(FramesSoakTest, MemoryStaysFlatAndNothingIsReported)
 {
-    SoakFigures figures = RunSoak(SoakCount(3000, 100000), [this](int frame) { return DrawFrame(frame); });
+    SoakFigures figures = RunSoak(SoakCount(10000, 100000), [this](int frame) { return DrawFrame(frame); });
     ExpectSteadyRun(figures, "frames");
     EXPECT_EQ(Messages(), "");
 }

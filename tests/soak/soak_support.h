@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,8 +32,10 @@ inline long ResidentBytes()
     return resident * sysconf(_SC_PAGESIZE);
 }
 
-// What a soak run saw: the steps that failed, the resident size after a
-// tenth of the steps and after the last, and what was reported meanwhile.
+// What a soak run saw: the steps that failed, the highest resident size in
+// the twentieth of the steps after the first tenth and in the last
+// twentieth (the size wavers by some hundred kilobytes as the allocator
+// returns and takes memory), and what was reported meanwhile.
 struct SoakFigures {
     int count = 0;
     int failed = 0;
@@ -47,14 +50,16 @@ SoakFigures RunSoak(int count, Step step)
 {
     SoakFigures figures;
     figures.count = count;
+    const int window = std::max(count / 20, 1);
     testing::internal::CaptureStderr();
     for (int i = 1; i <= count; ++i) {
         if (!step(i))
             ++figures.failed;
-        if (i == count / 10)
-            figures.early = ResidentBytes();
+        if (i > count / 10 && i <= count / 10 + window)
+            figures.early = std::max(figures.early, ResidentBytes());
+        if (i > count - window)
+            figures.late = std::max(figures.late, ResidentBytes());
     }
-    figures.late = ResidentBytes();
     figures.reports = testing::internal::GetCapturedStderr();
     return figures;
 }
@@ -66,12 +71,13 @@ SoakFigures RunSoak(int count, Step step)
 inline void ExpectSteadyRun(const SoakFigures& figures, const char* steps)
 {
     constexpr double kMebibyte = 1024.0 * 1024.0;
-    std::printf("%d %s; resident size %.2f MiB after %d, %.2f MiB after %d\n", figures.count, steps,
-                figures.early / kMebibyte, figures.count / 10, figures.late / kMebibyte, figures.count);
+    std::printf("%d %s; resident size %.2f MiB after %d, %.2f MiB at the end\n", figures.count, steps,
+                figures.early / kMebibyte, figures.count / 10, figures.late / kMebibyte);
     EXPECT_EQ(figures.failed, 0) << steps << " that failed";
     EXPECT_EQ(figures.reports, "");
 #if !defined(__SANITIZE_ADDRESS__)
-    EXPECT_LE(figures.late - figures.early, static_cast<long>(kMebibyte));
+    EXPECT_LE(figures.late - figures.early, static_cast<long>(kMebibyte))
+        << "the resident size grew from " << figures.early << " to " << figures.late << " bytes";
 #endif
 }
 

@@ -49,7 +49,7 @@ TEST_F(ServerSoakTest, TheControlIsMadeAndDestroyedWithItsLibraryLoadedAgainEver
 {
     ASSERT_EQ(RegisterServer(), S_OK);
     ASSERT_FALSE(Loaded());
-    SoakFigures figures = RunSoak(SoakCount(60, 1000), Cycle);
+    SoakFigures figures = RunSoak(SoakCount(200, 1000), Cycle);
     ExpectSteadyRun(figures, "cycles");
     EXPECT_EQ(Messages(), "");
 }

@@ -19,12 +19,14 @@
 #include "glpolygon.h"
 #include "group.h"
 #include "image.h"
+#include "text.h"
 #include "texture_palette.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -32,6 +34,7 @@ namespace {
 constexpr int kMaxObjects = 40;
 constexpr int kMaxVertices = 12;
 constexpr uint8_t kWorldChoice = 255;
+constexpr const char* kFontName = "DejaVu Sans";
 
 class Trap;
 
@@ -249,6 +252,7 @@ void SetAttribute(FuzzInput& input, DisplayObject* obj)
 
 enum Operation {
     kCreatePolygon,
+    kCreateText,
     kCreateGroup,
     kCreateComponent,
     kCreateTrap,
@@ -265,6 +269,7 @@ enum Operation {
     kCalculate,
     kRoute,
     kPick,
+    kEditText,
     kOperations,
 };
 
@@ -280,6 +285,14 @@ public:
             int count = ReadVertices(input, points);
             Vertex location = Point(input);
             Create(new GLPolygon(count, points, location));
+            break;
+        }
+        case kCreateText: {
+            Vertex location = Point(input);
+            std::string string = input.Text();
+            int size = input.Below(4) == 0 ? SmallInteger(input) : 18;
+            bool wrapped = input.Bool();
+            Create(new Text(location, string.c_str(), kFontName, size, 5.0f, pool.World(), wrapped));
             break;
         }
         case kCreateGroup: Create(new Group(input.Bool())); break;
@@ -317,6 +330,7 @@ public:
         }
         case kRoute: Route(input); break;
         case kPick: Pick(input); break;
+        case kEditText: EditText(input); break;
         }
         CheckInvariants();
     }
@@ -531,6 +545,31 @@ private:
         }
     }
 
+    void EditText(FuzzInput& input)
+    {
+        auto* text = dynamic_cast<Text*>(pool.Choose(input));
+        int how = input.Below(10);
+        int value = SmallInteger(input);
+        std::string string = input.Text();
+        if (!text)
+            return;
+        switch (how) {
+        case 0: text->SetString(string.c_str()); break;
+        case 1: text->SetHJustification(value); break;
+        case 2: text->SetWordWrap(value != 0); break;
+        case 3: text->SetVertical(value != 0); break;
+        case 4: text->SetSpacing(value); break;
+        case 5: text->SetFixedSpacing(value); break;
+        case 6: text->StartEditing(value); break;
+        case 7:
+            text->SetSelectionStart(value);
+            text->SetSelectionEnd(value + static_cast<int>(string.size()));
+            break;
+        case 8: text->FitBoxToText(); break;
+        default: text->SetFont(kFontName, value, 5.0f); break;
+        }
+    }
+
     void CheckInvariants()
     {
         for (int slot = -1; slot < pool.Count(); ++slot) {
@@ -545,6 +584,13 @@ private:
     FILE* sink;
     Pool pool;
 };
+
+// Holds one use of the texts' font, so that it stays loaded between inputs.
+void KeepFontLoaded()
+{
+    static Text* keeper = new Text(Vertex(), "", kFontName, 18, 5.0f, nullptr, false);
+    (void)keeper;
+}
 
 FILE* Sink()
 {
@@ -562,6 +608,15 @@ public:
         for (const auto& [x, y] : corners)
             Point(x, y);
         return Point(0, 0);
+    }
+    OperationScript& Label(int x, int y, const std::string& string)
+    {
+        writer.Below(kCreateText);
+        Point(x, y);
+        writer.Text(string);
+        writer.Below(1);
+        writer.Bool(false);
+        return *this;
     }
     OperationScript& Group()
     {
@@ -651,12 +706,12 @@ private:
 
 void WriteSeeds(SeedCorpus& corpus)
 {
-    // Two polygons in a group under the world, drawn, calculated, pressed,
-    // dragged and released on.
+    // Two polygons and a text in a group under the world, drawn, calculated,
+    // pressed, dragged and released on.
     OperationScript design;
     design.Polygon({{4, 4}, {40, 4}, {40, 40}, {4, 40}}).Polygon({{20, 20}, {60, 20}, {40, 60}}).Group();
     design.Color(0, 200, 30, 30).Color(1, 30, 200, 30);
-    design.Insert(2, 0).Insert(2, 1).Insert(kWorldChoice, 2);
+    design.Label(10, 45, "ADI").Insert(2, 0).Insert(2, 1).Insert(2, 3).Insert(kWorldChoice, 2);
     design.Draw().Calculate(kWorldChoice, 4).Mouse(MOUSE_PRESS, 10, 10).Mouse(MOUSE_DRAG, 30, 30);
     design.Mouse(MOUSE_RELEASE, 50, 50).Draw().Destroy(0).Draw();
     corpus.Add("design", design.Bytes());
@@ -675,7 +730,9 @@ void WriteSeeds(SeedCorpus& corpus)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     WriteSeedsWhenAsked(WriteSeeds);
+    UseScratchRegistry();
     QuietReports();
+    KeepFontLoaded();
     BeginFuzzFrame();
     return 0;
 }

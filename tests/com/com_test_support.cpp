@@ -65,6 +65,13 @@ std::string ComTest::ReadRegistryFile() const
     return text.str();
 }
 
+std::string TakeText(BSTR text)
+{
+    std::string result = com::Utf8FromBstr(text);
+    SysFreeString(text);
+    return result;
+}
+
 std::string ComTest::Messages()
 {
     std::string joined;

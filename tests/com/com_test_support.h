@@ -37,6 +37,12 @@ private:
     std::string directory;
 };
 
+// The text of a BSTR, which is freed.
+std::string TakeText(BSTR text);
+
+// The standard OLE library that type libraries import, stdole 2.0.
+constexpr GUID kStandardOleLibid = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
+
 struct ToolResult {
     int exitStatus;
     std::string output;  // standard output and error together

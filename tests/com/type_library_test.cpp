@@ -31,15 +31,7 @@ end
 constexpr GUID kDemoLibid = {0x3C92947E, 0x35BB, 0x4C5F, {0xBB, 0x36, 0x02, 0x46, 0x0A, 0x64, 0x6E, 0xE3}};
 constexpr GUID kDemoDispatch = {0xAAAD66D8, 0x6E30, 0x4F20, {0x83, 0xD0, 0x74, 0x94, 0x13, 0xE6, 0x36, 0xE6}};
 constexpr GUID kDemoEvents = {0xDC428844, 0x85EC, 0x4CD3, {0xB1, 0x3E, 0x60, 0xA0, 0x7E, 0xF3, 0xE9, 0x57}};
-constexpr GUID kStandardOleLibid = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr GUID kDemoClass = {0x42DB1F3D, 0x461B, 0x48CF, {0x84, 0x34, 0xB5, 0x73, 0xD2, 0xA5, 0x3F, 0x61}};
-
-std::string Take(BSTR text)
-{
-    std::string result = com::Utf8FromBstr(text);
-    SysFreeString(text);
-    return result;
-}
 
 class TypeLibraryTest : public ComTest {
 protected:
@@ -68,20 +60,20 @@ TEST_F(TypeLibraryTest, DescribesTheLibraryAndItsTypes)
     BSTR helpFile = nullptr;
     DWORD helpContext = 99;
     ASSERT_EQ(library->GetDocumentation(-1, &name, &help, &helpContext, &helpFile), S_OK);
-    EXPECT_EQ(Take(name), "KALVORINACTIVEXLib");
-    EXPECT_EQ(Take(help), "demo ActiveX Control module");
-    EXPECT_EQ(Take(helpFile), "demo.hlp");
+    EXPECT_EQ(TakeText(name), "KALVORINACTIVEXLib");
+    EXPECT_EQ(TakeText(help), "demo ActiveX Control module");
+    EXPECT_EQ(TakeText(helpFile), "demo.hlp");
     EXPECT_EQ(helpContext, 0u);
     helpContext = 99;
     ASSERT_EQ(library->GetDocumentation(1, &name, nullptr, &helpContext, &helpFile), S_OK);
-    EXPECT_EQ(Take(name), "_DdemoEvents");
-    EXPECT_EQ(Take(helpFile), "demo.hlp") << "a type has its library's help file";
+    EXPECT_EQ(TakeText(name), "_DdemoEvents");
+    EXPECT_EQ(TakeText(helpFile), "demo.hlp") << "a type has its library's help file";
     EXPECT_EQ(helpContext, 0u);
     EXPECT_EQ(library->GetDocumentation(3, &name, &help, &helpContext, &helpFile), TYPE_E_ELEMENTNOTFOUND);
 
     TLIBATTR imported;
     ASSERT_EQ(library->GetImportedLibrary(0, &name, &imported), S_OK);
-    EXPECT_EQ(Take(name), "stdole");
+    EXPECT_EQ(TakeText(name), "stdole");
     EXPECT_EQ(imported.guid, kStandardOleLibid);
     EXPECT_EQ(imported.wMajorVerNum, 2);
     EXPECT_EQ(imported.wMinorVerNum, 0);
@@ -114,8 +106,8 @@ TEST_F(TypeLibraryTest, DescribesTheLibraryAndItsTypes)
     EXPECT_EQ(type.cFuncs, 8) << "two properties with get and put, four methods";
     EXPECT_EQ(type.wTypeFlags, TYPEFLAG_FHIDDEN);
     ASSERT_EQ(dispatch->GetDocumentation(MEMBERID_NIL, &name, &help), S_OK);
-    EXPECT_EQ(Take(name), "_Ddemo");
-    EXPECT_EQ(Take(help), "Dispatch interface for demo Control");
+    EXPECT_EQ(TakeText(name), "_Ddemo");
+    EXPECT_EQ(TakeText(help), "Dispatch interface for demo Control");
 
     com::Ptr<ITypeLib> containing;
     UINT index = 99;
@@ -182,7 +174,7 @@ TEST_F(TypeLibraryTest, FindsMembersByDispatchId)
             EXPECT_EQ(description.paramTypes[p], c.parameters[p]) << c.name;
         BSTR name = nullptr;
         ASSERT_EQ(dispatch->GetDocumentation(c.id, &name, nullptr), S_OK);
-        EXPECT_EQ(Take(name), c.name);
+        EXPECT_EQ(TakeText(name), c.name);
     }
     UINT index = 0;
     EXPECT_EQ(dispatch->GetFuncIndexOfMemId(6, INVOKE_PROPERTYGET, &index), TYPE_E_ELEMENTNOTFOUND);
@@ -194,12 +186,12 @@ TEST_F(TypeLibraryTest, FindsMembersByDispatchId)
     UINT count = 0;
     ASSERT_EQ(dispatch->GetNames(9, names, 3, &count), S_OK);
     ASSERT_EQ(count, 3u);
-    EXPECT_EQ(Take(names[0]), "SetADIRollPitch");
-    EXPECT_EQ(Take(names[1]), "roll");
-    EXPECT_EQ(Take(names[2]), "pitch");
+    EXPECT_EQ(TakeText(names[0]), "SetADIRollPitch");
+    EXPECT_EQ(TakeText(names[1]), "roll");
+    EXPECT_EQ(TakeText(names[2]), "pitch");
     ASSERT_EQ(dispatch->GetNames(9, names, 1, &count), S_OK);
     EXPECT_EQ(count, 1u);
-    Take(names[0]);
+    TakeText(names[0]);
 }
 
 TEST_F(TypeLibraryTest, CoclassNamesItsDefaultAndSourceInterfaces)

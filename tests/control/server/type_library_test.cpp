@@ -3,15 +3,6 @@
 
 namespace {
 
-constexpr GUID kStandardOleLibid = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-
-std::string Take(BSTR text)
-{
-    std::string result = com::Utf8FromBstr(text);
-    SysFreeString(text);
-    return result;
-}
-
 using DemoTypeLibraryTest = ComTest;
 
 TEST_F(DemoTypeLibraryTest, TheLibraryNamesItsHelpFileLocaleAndImport)
@@ -32,14 +23,14 @@ TEST_F(DemoTypeLibraryTest, TheLibraryNamesItsHelpFileLocaleAndImport)
     BSTR helpFile = nullptr;
     DWORD helpContext = 99;
     ASSERT_EQ(library->GetDocumentation(-1, &name, &help, &helpContext, &helpFile), S_OK);
-    EXPECT_EQ(Take(name), "KALVORINACTIVEXLib");
-    EXPECT_EQ(Take(help), "demo ActiveX Control module");
-    EXPECT_EQ(Take(helpFile), "demo.hlp");
+    EXPECT_EQ(TakeText(name), "KALVORINACTIVEXLib");
+    EXPECT_EQ(TakeText(help), "demo ActiveX Control module");
+    EXPECT_EQ(TakeText(helpFile), "demo.hlp");
     EXPECT_EQ(helpContext, 0u);
 
     TLIBATTR imported;
     ASSERT_EQ(library->GetImportedLibrary(0, &name, &imported), S_OK) << "the standard OLE library";
-    EXPECT_EQ(Take(name), "stdole");
+    EXPECT_EQ(TakeText(name), "stdole");
     EXPECT_EQ(imported.guid, kStandardOleLibid);
     EXPECT_EQ(imported.wMajorVerNum, 2);
     EXPECT_EQ(imported.wMinorVerNum, 0);

@@ -1,6 +1,7 @@
 // The text object in the attribute text, the dump and emitted source. The
 // runtime tests have no font list, so a text keeps its box and records its
 // font.
+#include "captured_reports.h"
 #include "display_frame.h"
 #include "text.h"
 #include "text_output.h"
@@ -34,15 +35,6 @@ std::string Dump(DisplayObject& object)
 std::string Code(DisplayObject& object, bool comment = false)
 {
     return Captured([&](FILE* f) { object.WriteInitCode(f, comment); });
-}
-
-// What f reports through the error reporter.
-template <typename F>
-std::string Reported(F f)
-{
-    testing::internal::CaptureStderr();
-    f();
-    return testing::internal::GetCapturedStderr();
 }
 
 // Every setting that the text's own lines carry.

@@ -76,12 +76,7 @@ TEST(DescriptionDump, DefaultPolygonWritesOnlyTheLinesThatAlwaysStand)
 }
 
 // One change to the default square, and a line its dump must hold or lack.
-struct DumpCase {
-    const char* change;
-    std::function<void(GLPolygon&)> apply;
-    const char* line;
-    bool present;
-};
+using DumpCase = OutputCase<GLPolygon>;
 
 TEST(DescriptionDump, LinesStandOnlyWhereValuesDifferFromTheirDefaults)
 {

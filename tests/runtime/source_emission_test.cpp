@@ -247,12 +247,7 @@ TEST(SourceEmission, TextureCoordinatesAreEmittedAsTheObjectHoldsThem)
 
 // One change to an object with default attributes, and the argument line
 // the attribute call must hold, or lack.
-struct CallCase {
-    const char* change;
-    std::function<void(GLPolygon&)> apply;
-    const char* line;
-    bool present;
-};
+using CallCase = OutputCase<GLPolygon>;
 
 TEST(SourceEmission, AttributeCallHoldsWhatDiffersFromTheDefaults)
 {

@@ -299,12 +299,7 @@ TEST(TextSource, CreationCodeIsExact)
 }
 
 // One change to a default text, and a line its setter code must hold or lack.
-struct SetterCase {
-    const char* change;
-    std::function<void(Text&)> apply;
-    const char* line;
-    bool present;
-};
+using SetterCase = OutputCase<Text>;
 
 TEST(TextSource, SetterCallsForWhatDiffersFromTheDefaults)
 {

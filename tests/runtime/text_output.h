@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -92,6 +93,16 @@ inline ::testing::AssertionResult HoldsLine(const std::string& text, const std::
 {
     return holds ? Contains(text, part) : Lacks(text, part);
 }
+
+// One change to an object, and a line its output must then hold (present)
+// or lack.
+template <typename Object>
+struct OutputCase {
+    const char* change;
+    std::function<void(Object&)> apply;
+    const char* line;
+    bool present;
+};
 
 // Where the expected texts the tests compare with are kept.
 inline std::string TestDataFile(const std::string& name)

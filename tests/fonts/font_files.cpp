@@ -8,31 +8,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
-#include <stdexcept>
-#include <sys/stat.h>
-#include <ftw.h>
-#include <unistd.h>
 
 std::string DejaVuPath(const std::string& file)
 {
     return "/usr/share/fonts/truetype/dejavu/" + file;
-}
-
-TemporaryFolder::TemporaryFolder()
-{
-    const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base && *base ? base : "/tmp") + "/kvr-fonts-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    if (!mkdtemp(buffer.data()))
-        throw std::runtime_error("mkdtemp failed");
-    path = std::string(buffer.data()) + "/";
-}
-
-TemporaryFolder::~TemporaryFolder()
-{
-    nftw(path.c_str(), [](const char* p, const struct stat*, int, struct FTW*) { return ::remove(p); }, 16,
-         FTW_DEPTH | FTW_PHYS);
 }
 
 namespace {
@@ -49,7 +28,7 @@ FontEnvironment::FontEnvironment(const std::string& systemFontFolder)
         saved.emplace_back(variable, value ? std::optional<std::string>(value) : std::nullopt);
         unsetenv(variable);
     }
-    setenv("KALVORIN_REGISTRY", registryFolder.Inside("registry").c_str(), 1);
+    setenv("KALVORIN_REGISTRY", registryFolder.File("registry").c_str(), 1);
     com::Registry registry;
     EXPECT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
     EXPECT_EQ(registry.SetString(kShellFolders, "Fonts", systemFontFolder), S_OK);

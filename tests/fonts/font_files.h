@@ -1,6 +1,8 @@
 #ifndef KVR_TESTS_FONTS_FONT_FILES_H
 #define KVR_TESTS_FONTS_FONT_FILES_H
 
+#include "test_scratch_directory.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,24 +12,6 @@
 
 // The path of a file of the DejaVu folder, such as "DejaVuSans.ttf".
 std::string DejaVuPath(const std::string& file);
-
-// A directory of its own under the system's temporary folder, removed with
-// everything in it when the object goes.
-class TemporaryFolder {
-public:
-    TemporaryFolder();
-    ~TemporaryFolder();
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-
-    // The folder, ending in '/'.
-    const std::string& Path() const { return path; }
-    // Path() followed by name.
-    std::string Inside(const std::string& name) const { return path + name; }
-
-private:
-    std::string path;
-};
 
 // While it lives: the registry is a file of its own whose system font folder
 // is the given one, and KALVORIN_HOME and KALVORIN are unset (or set).
@@ -41,7 +25,7 @@ public:
     void Set(const char* variable, const std::string& value);
 
 private:
-    TemporaryFolder registryFolder;
+    ScratchDirectory registryFolder;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved;  // variable, value before
 };
 

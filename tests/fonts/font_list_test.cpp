@@ -55,9 +55,9 @@ class FontListTest : public ::testing::Test {
 protected:
     FontListTest() : environment(systemFolder.Path()) {}
 
-    void Add(const std::string& dejaVuFile, const std::string& as, const TemporaryFolder& folder)
+    void Add(const std::string& dejaVuFile, const std::string& as, const ScratchDirectory& folder)
     {
-        CopyFile(DejaVuPath(dejaVuFile), folder.Inside(as));
+        CopyFile(DejaVuPath(dejaVuFile), folder.File(as));
     }
     std::unique_ptr<TrueTypeFontList> MakeList(std::string* reports = nullptr)
     {
@@ -70,7 +70,7 @@ protected:
         return list;
     }
 
-    TemporaryFolder fonts, systemFolder;
+    ScratchDirectory fonts, systemFolder;
     FontEnvironment environment;
 };
 
@@ -85,9 +85,9 @@ TEST_F(FontListTest, ListsTrueTypeFilesInNumericOrderUnderTheirFullNames)
     Add("DejaVuSansMono-Bold.ttf", "font.otf", fonts);       // other extensions
     Add("DejaVuSansMono-Bold.ttf", "x.ttf2", fonts);
     Add("DejaVuSansMono-Bold.ttf", ".ttf", fonts);           // the extension alone
-    WriteText(fonts.Inside("broken.ttf"), "not a font");     // does not open
-    ASSERT_EQ(mkdir(fonts.Inside("x.ttf").c_str(), 0700), 0);  // not a file
-    ASSERT_EQ(symlink(fonts.Inside("x.ttf").c_str(), fonts.Inside("link.ttf").c_str()), 0);
+    WriteText(fonts.File("broken.ttf"), "not a font");     // does not open
+    ASSERT_EQ(mkdir(fonts.File("x.ttf").c_str(), 0700), 0);  // not a file
+    ASSERT_EQ(symlink(fonts.File("x.ttf").c_str(), fonts.File("link.ttf").c_str()), 0);
 
     std::string reports;
     auto list = MakeList(&reports);
@@ -117,9 +117,9 @@ TEST_F(FontListTest, ListsTrueTypeFilesInNumericOrderUnderTheirFullNames)
 
 TEST_F(FontListTest, EarlierDirectoriesWinAndTheEnvironmentsFontFoldersComeLast)
 {
-    TemporaryFolder home, kalvorin;
-    ASSERT_EQ(mkdir(home.Inside("fonts").c_str(), 0700), 0);
-    ASSERT_EQ(mkdir(kalvorin.Inside("fonts").c_str(), 0700), 0);
+    ScratchDirectory home, kalvorin;
+    ASSERT_EQ(mkdir(home.File("fonts").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir(kalvorin.File("fonts").c_str(), 0700), 0);
     Add("DejaVuSans.ttf", "given.ttf", fonts);
     Add("DejaVuSans.ttf", "again.ttf", systemFolder);
     Add("DejaVuSansMono.ttf", "mono.ttf", systemFolder);
@@ -143,8 +143,8 @@ TEST_F(FontListTest, LongPathsNeverOverflowAndAnEntryTooLongIsSkipped)
     Add("DejaVuSerif.ttf", "serif.ttf", fonts);
     environment.Set("KALVORIN_HOME", std::string(5000, 'h'));
     environment.Set("KALVORIN", "/" + std::string(300, 'k'));
-    const std::string deep = fonts.Inside(std::string(200, 'd') + "/" + std::string(200, 'e') + "/");
-    ASSERT_EQ(mkdir(fonts.Inside(std::string(200, 'd')).c_str(), 0700), 0);
+    const std::string deep = fonts.File(std::string(200, 'd') + "/" + std::string(200, 'e') + "/");
+    ASSERT_EQ(mkdir(fonts.File(std::string(200, 'd')).c_str(), 0700), 0);
     ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
     CopyFile(DejaVuPath("DejaVuSans.ttf"), deep + std::string(120, 'f') + ".ttf");  // over 511
     CopyFile(DejaVuPath("DejaVuSansMono.ttf"), deep + "m.ttf");
@@ -306,7 +306,7 @@ TEST(FontReference, DirectoriesAndPrecisions)
 
 TEST(FontFolder, IsTheRegistrysValueElseDejaVusFolder)
 {
-    TemporaryFolder folder;
+    ScratchDirectory folder;
     {
         FontEnvironment environment(folder.Path() + "sub");
         ASSERT_NE(WindowsFontDirectory(), nullptr);
@@ -314,7 +314,7 @@ TEST(FontFolder, IsTheRegistrysValueElseDejaVusFolder)
     }
     {
         FontEnvironment environment(folder.Path());
-        setenv("KALVORIN_REGISTRY", folder.Inside("no-registry-here").c_str(), 1);
+        setenv("KALVORIN_REGISTRY", folder.File("no-registry-here").c_str(), 1);
         ASSERT_NE(WindowsFontDirectory(), nullptr);
         EXPECT_STREQ(WindowsFontDirectory(), "/usr/share/fonts/truetype/dejavu/");
     }

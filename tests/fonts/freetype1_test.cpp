@@ -90,22 +90,22 @@ TEST(FreeType1Handles, StartNullAndNullHandlesAnswerTheirInvalidHandleCodes)
 
 TEST_F(FreeType1Test, FilesThatAreNotTrueTypeOutlineFontsDoNotOpen)
 {
-    TemporaryFolder folder;
-    WriteText(folder.Inside("text.ttf"), "not a font\n");
+    ScratchDirectory folder;
+    WriteText(folder.File("text.ttf"), "not a font\n");
     // A bitmap font that FreeType 2 itself reads.
-    WriteText(folder.Inside("bitmap.bdf"),
+    WriteText(folder.File("bitmap.bdf"),
               "STARTFONT 2.1\nFONT -x-tiny-medium-r-normal--8-80-75-75-c-80-iso8859-1\nSIZE 8 75 75\n"
               "FONTBOUNDINGBOX 8 8 0 0\nCHARS 1\nSTARTCHAR A\nENCODING 65\nSWIDTH 500 0\nDWIDTH 8 0\n"
               "BBX 8 8 0 0\nBITMAP\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nFF\nENDCHAR\nENDFONT\n");
     // A TrueType file whose units per EM is 0.
     std::vector<uint8_t> font = ReadBytes(kSans);
     PutU16(font, TableOffset(font, "head") + 18, 0);
-    WriteBytes(folder.Inside("em0.ttf"), font);
+    WriteBytes(folder.File("em0.ttf"), font);
 
-    EXPECT_EQ(OpenError(folder.Inside("missing.ttf")), TT_Err_Could_Not_Open_File);
-    EXPECT_EQ(OpenError(folder.Inside("text.ttf")), TT_Err_Invalid_File_Format);
-    EXPECT_EQ(OpenError(folder.Inside("bitmap.bdf")), TT_Err_Invalid_File_Format);
-    EXPECT_EQ(OpenError(folder.Inside("em0.ttf")), TT_Err_Invalid_File_Format);
+    EXPECT_EQ(OpenError(folder.File("missing.ttf")), TT_Err_Could_Not_Open_File);
+    EXPECT_EQ(OpenError(folder.File("text.ttf")), TT_Err_Invalid_File_Format);
+    EXPECT_EQ(OpenError(folder.File("bitmap.bdf")), TT_Err_Invalid_File_Format);
+    EXPECT_EQ(OpenError(folder.File("em0.ttf")), TT_Err_Invalid_File_Format);
 }
 
 TEST_F(FreeType1Test, FacePropertiesAndNamesComeFromTheFontsTables)
@@ -200,7 +200,7 @@ TEST_F(FreeType1Test, LoadFlagsThreeGiveTheHintedOutlineWithTagsAsFlags)
 TEST_F(FreeType1Test, CharMapZeroIsTheFacesFirstMapEvenWhenItIsNotUnicode)
 {
     // DejaVu Sans lists its Macintosh Roman map third; put it first.
-    TemporaryFolder folder;
+    ScratchDirectory folder;
     std::vector<uint8_t> font = ReadBytes(kSans);
     const size_t cmap = TableOffset(font, "cmap");
     const size_t first = cmap + 4, mac = cmap + 4 + 2 * 8;
@@ -208,9 +208,9 @@ TEST_F(FreeType1Test, CharMapZeroIsTheFacesFirstMapEvenWhenItIsNotUnicode)
     ASSERT_EQ(GetU16(font, mac + 2), 0);
     for (size_t i = 0; i < 8; ++i)
         std::swap(font[first + i], font[mac + i]);
-    WriteBytes(folder.Inside("mac-first.ttf"), font);
+    WriteBytes(folder.File("mac-first.ttf"), font);
 
-    TT_Face face = Open(folder.Inside("mac-first.ttf"));
+    TT_Face face = Open(folder.File("mac-first.ttf"));
     TT_CharMap charMap;
     ASSERT_EQ(TT_Get_CharMap(face, 0, &charMap), TT_Err_Ok);
     // 0x8E is e acute in Macintosh Roman and a control code in Unicode.

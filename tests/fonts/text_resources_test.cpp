@@ -25,8 +25,8 @@ std::string Dump(Text& text)
 
 TEST(TextResources, ALaidOutTextComesBackIntoTheSameBox)
 {
-    TemporaryFolder folder;
-    const std::string path = folder.Inside("text.res");
+    ScratchDirectory folder;
+    const std::string path = folder.File("text.res");
 
     DisplayFrame frame("f", 10, 10);
     auto text = MakeText("two \"lines\"\nC:\\and more", kSansName, Vertex(3, 4, 0), false, 24);

@@ -53,11 +53,11 @@ void EachPrimitive(Group* glyph, F f)
 
 TEST_F(TrueTypeFontTest, MissingAndNonFontFilesReportWithThe1xErrorNamesAndStayEmpty)
 {
-    TemporaryFolder folder;
-    WriteText(folder.Inside("notes.ttf"), "not a font");
+    ScratchDirectory folder;
+    WriteText(folder.File("notes.ttf"), "not a font");
     std::vector<uint8_t> font = ReadBytes(kSans);
     PutU16(font, TableOffset(font, "head") + 18, 0);  // units per EM 0
-    WriteBytes(folder.Inside("em0.ttf"), font);
+    WriteBytes(folder.File("em0.ttf"), font);
     struct {
         std::string file;
         const char* report;
@@ -68,7 +68,7 @@ TEST_F(TrueTypeFontTest, MissingAndNonFontFilesReportWithThe1xErrorNamesAndStayE
     };
     for (const auto& c : cases) {
         std::unique_ptr<TrueTypeFont> opened;
-        EXPECT_EQ(Reported([&] { opened = std::make_unique<TrueTypeFont>(&engine.engine, folder.Inside(c.file).c_str()); }),
+        EXPECT_EQ(Reported([&] { opened = std::make_unique<TrueTypeFont>(&engine.engine, folder.File(c.file).c_str()); }),
                   c.report);
         EXPECT_EQ(Name(*opened, &TrueTypeFont::FullName), "");
         EXPECT_EQ(Name(*opened, &TrueTypeFont::FamilyName), "");

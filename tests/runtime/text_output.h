@@ -1,14 +1,14 @@
 #ifndef KVR_TESTS_TEXT_OUTPUT_H
 #define KVR_TESTS_TEXT_OUTPUT_H
 
+#include "test_scratch_directory.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -38,40 +38,6 @@ inline void WriteFile(const std::string& path, const std::string& text)
 {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// A directory of its own for one test, removed with everything in it.
-class ScratchDirectory {
-public:
-    ScratchDirectory()
-    {
-        std::string pattern = ::testing::TempDir() + "kvr-XXXXXX";
-        if (mkdtemp(pattern.data()))
-            path = pattern;
-    }
-    ~ScratchDirectory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    std::string File(const std::string& name) const { return path + "/" + name; }
-    // The names of the directory's entries, sorted and joined by blanks.
-    std::string Listing() const
-    {
-        std::set<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path))
-            names.insert(entry.path().filename().string());
-        std::string joined;
-        for (const std::string& name : names)
-            joined += (joined.empty() ? "" : " ") + name;
-        return joined;
-    }
-
-private:
-    std::string path;
-};
 
 // Whether part stands in text; a failure shows both.
 inline ::testing::AssertionResult Contains(const std::string& text, const std::string& part)

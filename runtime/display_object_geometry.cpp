@@ -1,6 +1,7 @@
 // DisplayObject: vertex arrays, colours, extents, moves and rotations.
 #include "display_object.h"
 
+#include "extents.h"
 #include "vertex_math.h"
 
 #include <algorithm>
@@ -78,34 +79,6 @@ Vertex ReadVaPoint(va_list& args)
     v.z = static_cast<float>(va_arg(args, double));
     return v;
 }
-
-struct Extents {
-    float min[3], max[3];
-
-    void Start(const Vertex& v)
-    {
-        min[0] = max[0] = v.x;
-        min[1] = max[1] = v.y;
-        min[2] = max[2] = v.z;
-    }
-    void Add(const Vertex& v)
-    {
-        const float c[3] = {v.x, v.y, v.z};
-        for (int i = 0; i < 3; ++i) {
-            min[i] = std::min(min[i], c[i]);
-            max[i] = std::max(max[i], c[i]);
-        }
-    }
-    void Write(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ) const
-    {
-        *minX = min[0];
-        *minY = min[1];
-        *minZ = min[2];
-        *maxX = max[0];
-        *maxY = max[1];
-        *maxZ = max[2];
-    }
-};
 
 } // namespace
 
@@ -298,8 +271,7 @@ void DisplayObject::GetExtents(float* minX, float* minY, float* minZ, float* max
         *minX = *minY = *minZ = *maxX = *maxY = *maxZ = 0.0f;
         return;
     }
-    Extents e;
-    e.Start(VertexAdd(vertices[0], location));
+    Extents e = Extents::Of(VertexAdd(vertices[0], location));
     for (int i = 1; i < vertexCount; ++i)
         e.Add(VertexAdd(vertices[i], location));
     e.Write(minX, minY, minZ, maxX, maxY, maxZ);
@@ -309,8 +281,7 @@ void DisplayObject::GetTextureExtents(float* minX, float* minY, float* minZ, flo
                                       float* maxZ)
 {
     Vertex* points = TexturePoints();
-    Extents e;
-    e.Start(VertexAdd(points[0], location));
+    Extents e = Extents::Of(VertexAdd(points[0], location));
     e.Add(VertexAdd(points[1], location));
     e.Add(VertexAdd(points[2], location));
     e.Write(minX, minY, minZ, maxX, maxY, maxZ);

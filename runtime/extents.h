@@ -9,6 +9,13 @@ class DisplayObject;
 struct Extents {
     float minX = 0.0f, minY = 0.0f, minZ = 0.0f;
     float maxX = 0.0f, maxY = 0.0f, maxZ = 0.0f;
+
+    // The extents of one point, which Add then grows by others.
+    static Extents Of(const Vertex& p);
+    void Add(const Vertex& p);
+    // Into GetExtents's six outputs.
+    void Write(float* outMinX, float* outMinY, float* outMinZ, float* outMaxX, float* outMaxY,
+               float* outMaxZ) const;
 };
 
 Extents ExtentsOf(DisplayObject& object);

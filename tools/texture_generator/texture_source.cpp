@@ -23,13 +23,6 @@ std::string PieceName(const EmbeddedTexture& texture, int piece)
     return texture.name + "_piece" + std::to_string(piece);
 }
 
-std::string Hex(unsigned value, int digits)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%0*x", digits, value);
-    return text;
-}
-
 // A piece as a byte array, followed by a zero byte that is not part of the data.
 void WritePiece(std::ostream& out, const EmbeddedTexture& texture, int piece)
 {
@@ -81,6 +74,13 @@ EmbeddedTexture EmbedTexture(const std::string& name, const std::string& descrip
     texture.stream.resize(length);
     texture.checksum = PixelChecksum(pixels.data(), pixels.size());
     return texture;
+}
+
+std::string Hex(unsigned value, int digits)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%0*x", digits, value);
+    return text;
 }
 
 void WriteFileReplacing(const std::string& path, const std::string& text)

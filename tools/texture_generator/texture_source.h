@@ -30,6 +30,9 @@ void WriteTextureHeader(const std::string& path, const std::vector<EmbeddedTextu
 void WriteTextureSource(const std::string& path, const std::string& headerName,
                         const std::vector<EmbeddedTexture>& textures);
 
+// value as a C hexadecimal literal of at least digits digits, "0x" first.
+std::string Hex(unsigned value, int digits);
+
 // Writes text to path through a temporary file beside it.
 void WriteFileReplacing(const std::string& path, const std::string& text);
 

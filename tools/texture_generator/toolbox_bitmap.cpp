@@ -1,7 +1,6 @@
 #include "toolbox_bitmap.h"
 
 #include <array>
-#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -124,11 +123,8 @@ void WriteToolboxBitmapSource(const std::string& path, int width, int height, co
         << "#include \"demo_ids.h\"\n\n#include \"com/resource.h\"\n\nnamespace {\n\n"
         << "KVR_RESOURCE_SECTION const com::ResourceRecord<" << bitmap.size() << "> kToolboxBitmap = {\n"
         << "    {com::kResourceMagic, com::RT_BITMAP, IDB_DEMO, " << bitmap.size() << "},\n    {";
-    for (size_t i = 0; i < bitmap.size(); ++i) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02x", bitmap[i]);
-        out << (i % 16 == 0 ? "\n        " : " ") << byte << (i + 1 < bitmap.size() ? "," : "");
-    }
+    for (size_t i = 0; i < bitmap.size(); ++i)
+        out << (i % 16 == 0 ? "\n        " : " ") << Hex(bitmap[i], 2) << (i + 1 < bitmap.size() ? "," : "");
     out << "}};\n\n}  // namespace\n";
     WriteFileReplacing(path, out.str());
 }

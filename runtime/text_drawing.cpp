@@ -46,7 +46,7 @@ void Text::Draw()
     glRotatef(-boxAngles[2], 0.0f, 0.0f, 1.0f);
     DrawBackground(box);
 
-    const float pitch = font->Height() + font->LineGap();
+    const float pitch = LinePitch();
     const float textHeight = pitch * static_cast<float>(lineCount) - font->LineGap();
     const float boxHeight = static_cast<float>(VertexDistance2D(box[0], box[3]));
     float y = (boxHeight + textHeight) * 0.5f - font->Height() - font->Descender();

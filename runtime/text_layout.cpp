@@ -46,6 +46,18 @@ Vertex Corner(const Vertex& from, const Vertex& e1, double a, const Vertex& e2, 
     return v;
 }
 
+// Gives the box (four vertices, 0 the anchor) width along its bottom edge
+// and height along its left edge, keeping the anchor and the directions of
+// the edges.
+void SizeBox(Vertex* box, double width, double height)
+{
+    const Vertex e1 = UnitEdge(box[0], box[1]);
+    const Vertex e2 = UnitEdge(box[0], box[3]);
+    box[1] = Corner(box[0], e1, width, e2, 0);
+    box[3] = Corner(box[0], e1, 0, e2, height);
+    box[2] = Corner(box[0], e1, width, e2, height);
+}
+
 float Degrees(double radians)
 {
     return static_cast<float>(radians * kRadiansToDegrees);
@@ -224,11 +236,7 @@ void Text::FitBoxToText()
     int h = WholePixels(static_cast<double>(LinePitch()) * lineCount);
     if (h == 0)
         h = 1;
-    const Vertex e1 = UnitEdge(vertices[0], vertices[1]);
-    const Vertex e2 = UnitEdge(vertices[0], vertices[3]);
-    vertices[1] = Corner(vertices[0], e1, w, e2, 0);
-    vertices[3] = Corner(vertices[0], e1, 0, e2, h);
-    vertices[2] = Corner(vertices[0], e1, w, e2, h);
+    SizeBox(vertices, w, h);
 }
 
 void Text::FitBoxToLength()
@@ -239,11 +247,7 @@ void Text::FitBoxToLength()
     const TrueTypeFont* font = fontReference->Font();
     const int along = spacing == KVR_SPACING_FIXED ? fixedSpacing * n
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
-    const Vertex e1 = UnitEdge(vertices[0], vertices[1]);
-    const Vertex e2 = UnitEdge(vertices[0], vertices[3]);
-    vertices[1] = Corner(vertices[0], e1, 10, e2, 0);
-    vertices[3] = Corner(vertices[0], e1, 0, e2, along);
-    vertices[2] = Corner(vertices[0], e1, 10, e2, along);
+    SizeBox(vertices, 10, along);
 }
 
 bool Text::IsMirrored() const

@@ -267,6 +267,9 @@ private:
     bool StartLine(int* lines, int p);
     // The font's height and line gap, 0 without a font.
     float LinePitch() const;
+    // From the box's left edge, the box boxWidth wide, to the first of the n
+    // characters of a line as the justification places them.
+    double JustifiedStart(const char* line, int n, double boxWidth) const;
     // The box turned onto the axes, and the angles that do it.
     void AlignedBox(Vertex box[4], float angles[3]) const;
     void DrawBackground(const Vertex* box);

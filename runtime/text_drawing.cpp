@@ -72,14 +72,9 @@ void Text::DrawLine(float y, const char* line, int n)
     const TrueTypeFont* font = fontReference ? fontReference->Font() : nullptr;
     if (!font || !line)
         return;
-    const float width = static_cast<float>(wordWrap ? StringWidth(line, n) : FirstLineWidth(line, n));
     // The box's edge length, which its turn onto the axes keeps.
     const float boxWidth = static_cast<float>(VertexDistance(vertices[0], vertices[1]));
-    float pen = 0.0f;
-    if (hJustification == KVR_TEXT_ALIGN_RIGHT)
-        pen = boxWidth - width;
-    else if (hJustification == KVR_TEXT_ALIGN_CENTER)
-        pen = (boxWidth - width) * 0.5f;
+    float pen = static_cast<float>(JustifiedStart(line, n, boxWidth));
 
     const unsigned from = std::min(static_cast<unsigned>(selectionStart), static_cast<unsigned>(selectionEnd));
     const unsigned to = std::max(static_cast<unsigned>(selectionStart), static_cast<unsigned>(selectionEnd));

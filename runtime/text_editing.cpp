@@ -64,16 +64,8 @@ int Text::LineLength(int line) const
 
 double Text::LineOffset(int line) const
 {
-    // Measured as drawing measures it, so that positions meet the glyphs.
-    const char* start = string + lineStarts[line];
-    const int n = LineLength(line);
-    const int lineWidth = n == 0 ? 0 : wordWrap ? StringWidth(start, n) : FirstLineWidth(start, n);
-    const double boxWidth = VertexDistance2D(vertices[0], vertices[1]);
-    if (hJustification == KVR_TEXT_ALIGN_RIGHT)
-        return boxWidth - lineWidth;
-    if (hJustification == KVR_TEXT_ALIGN_CENTER)
-        return (boxWidth - lineWidth) * 0.5;
-    return 0.0;
+    // Placed as drawing places it, so that positions meet the glyphs.
+    return JustifiedStart(string + lineStarts[line], LineLength(line), VertexDistance2D(vertices[0], vertices[1]));
 }
 
 double Text::BottomEdgeAngle() const

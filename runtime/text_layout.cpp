@@ -78,6 +78,16 @@ float Text::LinePitch() const
     return font ? font->Height() + font->LineGap() : 0.0f;
 }
 
+double Text::JustifiedStart(const char* line, int n, double boxWidth) const
+{
+    const int lineWidth = n == 0 ? 0 : wordWrap ? StringWidth(line, n) : FirstLineWidth(line, n);
+    if (hJustification == KVR_TEXT_ALIGN_RIGHT)
+        return boxWidth - lineWidth;
+    if (hJustification == KVR_TEXT_ALIGN_CENTER)
+        return (boxWidth - lineWidth) * 0.5;
+    return 0.0;
+}
+
 int Text::StringWidth(const char* s, int n) const
 {
     if (!fontReference || !s || n < 0)

@@ -20,6 +20,7 @@
 #include "group.h"
 #include "image.h"
 #include "qro_class.h"
+#include "quantile.h"
 #include "texture_palette.h"
 #include "timer.h"
 
@@ -218,15 +219,6 @@ Rates FramesPerSecond(int frames, int* next, const std::function<void(int)>& fra
     }
     std::chrono::duration<double> wall = Clock::now() - start;
     return {frames / wall.count(), frames / (ProcessorSeconds() - processorStart)};
-}
-
-double Quantile(std::vector<double> values, double q)
-{
-    std::sort(values.begin(), values.end());
-    double position = q * static_cast<double>(values.size() - 1);
-    size_t below = static_cast<size_t>(position);
-    size_t above = std::min(below + 1, values.size() - 1);
-    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
 }
 
 // Pixels where the two pictures differ by more than a rounding step.

@@ -9,6 +9,7 @@
 #include "gl_test_context.h"
 #include "glpolygon_glyph.h"
 #include "group.h"
+#include "quantile.h"
 #include "truetype_font.h"
 
 #include <FTGL/ftgl.h>
@@ -75,13 +76,6 @@ double Milliseconds(const std::function<void()>& f)
     const Clock::time_point start = Clock::now();
     f();
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // One build with TrueTypeFont; counts its primitives when asked.
@@ -189,7 +183,7 @@ int main(int argc, char** argv)
                 oursMs.push_back(BuildOurs(&engine, pointSize, nullptr));
             }
         }
-        const double a = Median(oursMs), b = Median(ftglMs);
+        const double a = Quantile(oursMs, 0.5), b = Quantile(ftglMs, 0.5);
         std::printf("%3dpt %11.3f ms %7.3f ms %7.3f   %10ld/%-10ld   %10ld/%-10ld   %9ld/%-9ld\n", pointSize, a, b,
                     a / b, ours.triangles, ftgl.triangles, ours.vertices, ftgl.vertices, ours.primitives,
                     ftgl.primitives);

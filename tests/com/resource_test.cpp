@@ -1,34 +1,15 @@
 #include "com_test_support.h"
+#include "test_files.h"
 
 #include "com/bitmap_resource.h"
 #include "com/resource.h"
 #include "com/version_info.h"
 
-#include <climits>
 #include <cstring>
 #include <dlfcn.h>
-#include <fstream>
-#include <iterator>
 #include <sys/stat.h>
 
 namespace {
-
-std::string RealPath(const char* path)
-{
-    char resolved[PATH_MAX];
-    return realpath(path, resolved) ? resolved : path;
-}
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 using ResourceTest = ComTest;
 

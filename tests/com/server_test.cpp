@@ -1,19 +1,13 @@
 #include "com_test_support.h"
+#include "test_files.h"
 
 #include "test_gauge_ids.h"
 
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <dlfcn.h>
 
 namespace {
-
-std::string RealPath(const char* path)
-{
-    char resolved[PATH_MAX];
-    return realpath(path, resolved) ? resolved : path;
-}
 
 bool IsLoaded(const std::string& path)
 {

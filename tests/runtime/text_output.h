@@ -1,15 +1,14 @@
 #ifndef KVR_TESTS_TEXT_OUTPUT_H
 #define KVR_TESTS_TEXT_OUTPUT_H
 
+#include "test_files.h"
 #include "test_scratch_directory.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 
 // What write puts on a stream.
@@ -26,18 +25,6 @@ std::string Captured(Write write)
     return text;
 }
 
-inline std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& text)
-{
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 // Whether part stands in text; a failure shows both.
 inline ::testing::AssertionResult Contains(const std::string& text, const std::string& part)

@@ -45,6 +45,14 @@ inline std::unique_ptr<Text> FixedSpacingText(const char* string, int wrapWidth 
     return text;
 }
 
+// The distance from one line's baseline to the next: the font's height and
+// line gap.
+inline float Pitch(const Text& text)
+{
+    const TrueTypeFont* font = text.FontReference()->Font();
+    return font->Height() + font->LineGap();
+}
+
 // (x, y) turned about the origin by degrees, counter-clockwise.
 inline Vertex Turned(double degrees, double x, double y)
 {

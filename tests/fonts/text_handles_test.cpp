@@ -13,12 +13,6 @@ constexpr float kWidest = 80, kNarrowest = 30;
 
 const Vertex kAt(100, 50, 0);
 
-float Pitch(const Text& text)
-{
-    const TrueTypeFont* font = text.FontReference()->Font();
-    return font->Height() + font->LineGap();
-}
-
 // A word-wrapped text at kAt whose box is the given one.
 std::unique_ptr<Text> Boxed(const char* string, const Vertex* box)
 {

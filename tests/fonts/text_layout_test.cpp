@@ -24,12 +24,6 @@ std::vector<int> Lines(const Text& text)
     return starts;
 }
 
-float Pitch(const Text& text)
-{
-    const TrueTypeFont* font = text.FontReference()->Font();
-    return font->Height() + font->LineGap();
-}
-
 TEST(TextLayout, NewlinesStartLines)
 {
     struct {

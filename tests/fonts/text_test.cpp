@@ -9,12 +9,6 @@
 
 namespace {
 
-float Pitch(const Text& text)
-{
-    const TrueTypeFont* font = text.FontReference()->Font();
-    return font->Height() + font->LineGap();
-}
-
 std::vector<int> Bytes(const uint8_t* rgba)
 {
     return {rgba[0], rgba[1], rgba[2], rgba[3]};

@@ -89,13 +89,6 @@ struct SmallTree {
     Group dial{false};
 };
 
-std::string SavedText(DisplayFrame& frame)
-{
-    ScratchDirectory directory;
-    frame.SaveResources(directory.File("saved.res").c_str());
-    return ReadFile(directory.File("saved.res"));
-}
-
 void Load(DisplayFrame& frame, const std::string& text)
 {
     ScratchDirectory directory;

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::string Dump(DisplayObject& object)
-{
-    return Captured([&](FILE* f) { object.WriteDescription(f); });
-}
-
 // A polygon of four white vertices, otherwise as constructed.
 void MakeSquare(GLPolygon& polygon)
 {

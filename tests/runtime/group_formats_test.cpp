@@ -16,11 +16,6 @@
 
 namespace {
 
-std::string Lines(DisplayObject& object)
-{
-    return Captured([&](FILE* f) { object.WriteResources(f); });
-}
-
 void Apply(DisplayObject& object, const char* key, const char* value)
 {
     object.SetResource(key, value);
@@ -281,24 +276,17 @@ struct NestedTree {
     Text caption{Vertex(), "", "Arial", 18, 5.0f, nullptr, false};
 };
 
-std::string Saved(DisplayFrame& frame)
-{
-    ScratchDirectory directory;
-    frame.SaveResources(directory.File("tree.res").c_str());
-    return ReadFile(directory.File("tree.res"));
-}
-
 TEST(GroupResources, RoundTripOfNestedGroupsAComponentAndAText)
 {
     NestedTree original(true);
     NestedTree loaded(false);
-    const std::string text = Saved(original.frame);
+    const std::string text = SavedText(original.frame);
     EXPECT_TRUE(Contains(text, "Panel.RotationAngleVector[0]:   30.0000    0.0000    0.0000    1.0000\n"));
     ScratchDirectory directory;
     WriteFile(directory.File("tree.res"), text);
     loaded.frame.LoadResources(directory.File("tree.res").c_str());
     EXPECT_EQ(loaded.Summary(), original.Summary());
-    EXPECT_EQ(Saved(loaded.frame), text);
+    EXPECT_EQ(SavedText(loaded.frame), text);
 
     // Loading into the configured tree itself changes nothing.
     const std::string before = original.Summary();
@@ -332,12 +320,12 @@ TEST(GroupResources, ValuesBetweenTheFourthDecimalsSaveTheSameAfterALoad)
         Group group{false};
         GLPolygon child;
     } original(true), loaded(false);
-    const std::string text = Saved(original.frame);
+    const std::string text = SavedText(original.frame);
 
     ScratchDirectory directory;
     WriteFile(directory.File("tree.res"), text);
     loaded.frame.LoadResources(directory.File("tree.res").c_str());
-    EXPECT_EQ(Saved(loaded.frame), text);
+    EXPECT_EQ(SavedText(loaded.frame), text);
 }
 
 // A group holding a polygon and a text, away from the origin.

@@ -22,16 +22,6 @@ std::unique_ptr<Text> MakeText(const char* name, const char* string = "")
     return text;
 }
 
-std::string Lines(DisplayObject& object)
-{
-    return Captured([&](FILE* f) { object.WriteResources(f); });
-}
-
-std::string Dump(DisplayObject& object)
-{
-    return Captured([&](FILE* f) { object.WriteDescription(f); });
-}
-
 std::string Code(DisplayObject& object, bool comment = false)
 {
     return Captured([&](FILE* f) { object.WriteInitCode(f, comment); });

@@ -1,6 +1,8 @@
 #ifndef KVR_TESTS_TEXT_OUTPUT_H
 #define KVR_TESTS_TEXT_OUTPUT_H
 
+#include "display_frame.h"
+#include "display_object.h"
 #include "test_files.h"
 #include "test_scratch_directory.h"
 
@@ -25,6 +27,25 @@ std::string Captured(Write write)
     return text;
 }
 
+
+// An object's lines of the attribute text, and its block of the dump.
+inline std::string Lines(DisplayObject& object)
+{
+    return Captured([&](FILE* f) { object.WriteResources(f); });
+}
+
+inline std::string Dump(DisplayObject& object)
+{
+    return Captured([&](FILE* f) { object.WriteDescription(f); });
+}
+
+// The attribute file that frame saves.
+inline std::string SavedText(DisplayFrame& frame)
+{
+    ScratchDirectory directory;
+    frame.SaveResources(directory.File("saved.res").c_str());
+    return ReadFile(directory.File("saved.res"));
+}
 
 // Whether part stands in text; a failure shows both.
 inline ::testing::AssertionResult Contains(const std::string& text, const std::string& part)

@@ -42,11 +42,6 @@ struct TallGroup {
     GLPolygon child;
 };
 
-std::string Code(Group& group, bool comment)
-{
-    return Captured([&](FILE* f) { group.WriteInitCode(f, comment); });
-}
-
 std::string Declarations(DisplayObject& object)
 {
     return Captured([&](FILE* f) { object.WriteDeclaration(f); });

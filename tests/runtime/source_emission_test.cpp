@@ -15,11 +15,6 @@
 
 namespace {
 
-std::string InitCode(GLPolygon& polygon, bool comment = false)
-{
-    return Captured([&](FILE* f) { polygon.WriteInitCode(f, comment); });
-}
-
 std::string AttributeCall(DisplayObject& object)
 {
     return Captured([&](FILE* f) { object.DisplayObject::WriteInitCode(f, false); });
@@ -142,7 +137,7 @@ struct NestedDesign {
 TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
 {
     SmallDesign design;
-    EXPECT_EQ(InitCode(design.ball, true),
+    EXPECT_EQ(Code(design.ball, true),
               "    // Initialization code for GLPolygon Ball\n"
               "    Ball = new GLPolygon();\n"
               "    Ball->VaSetVertices(4,\n"
@@ -172,7 +167,7 @@ TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
               "        NULL);\n"
               "\n");
 
-    EXPECT_EQ(InitCode(design.pointer),
+    EXPECT_EQ(Code(design.pointer),
               "    Pointer = new GLPolygon();\n"
               "    Pointer->VaSetVertices(3,\n"
               "        255,  0,  0,255,    0.0000f,    0.0000f,    0.0000f,\n"
@@ -210,7 +205,7 @@ TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
               "        NULL);\n"
               "\n");
 
-    EXPECT_EQ(InitCode(design.dot), "    Dot = new GLPolygon();\n"
+    EXPECT_EQ(Code(design.dot), "    Dot = new GLPolygon();\n"
                                     "    Dot->VaSetVertices(1,\n"
                                     "          1,  2,  3,  4,    5.0000f,    6.0000f,    7.0000f);\n"
                                     "\n"
@@ -227,7 +222,7 @@ TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
 TEST(SourceEmission, APolygonWithoutVerticesIsOnlyCreatedAndSet)
 {
     SmallDesign design;
-    EXPECT_EQ(InitCode(design.empty), "    Empty = new GLPolygon();\n"
+    EXPECT_EQ(Code(design.empty), "    Empty = new GLPolygon();\n"
                                       "    Empty->Set(\n"
                                       "        KVR_INSTANCE_NAME,           \"Empty\",\n"
                                       "        KVR_LOCATION,                1.0000f,2.0000f,3.0000f,\n"
@@ -241,7 +236,7 @@ TEST(SourceEmission, TextureCoordinatesAreEmittedAsTheObjectHoldsThem)
     polygon.SetInstanceName("Short");
     polygon.VaSetVertices(2, 255, 255, 255, 255, 0.0, 0.0, 0.0, 255, 255, 255, 255, 1.0, 0.0, 0.0);
     polygon.VaSetTexCoords(1, 0.5, 0.25, 0.0);
-    EXPECT_TRUE(Contains(InitCode(polygon), "    Short->VaSetTexCoords(1,\n"
+    EXPECT_TRUE(Contains(Code(polygon), "    Short->VaSetTexCoords(1,\n"
                                             "            0.5000f,    0.2500f,    0.0000f);\n\n"));
 }
 
@@ -308,7 +303,7 @@ TEST(SourceEmission, NamesThatAreNoIdentifiersAreReportedAndSkipped)
     polygon.SetInstanceName("bad name\");");
     polygon.VaSetVertices(1, 255, 255, 255, 255, 0.0, 0.0, 0.0);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(InitCode(polygon, true), "");
+    EXPECT_EQ(Code(polygon, true), "");
     EXPECT_EQ(AttributeCall(polygon), "");
     EXPECT_EQ(Captured([&](FILE* f) { polygon.WriteDeclaration(f); }), "");
     const std::string report = "Error: No source for \"bad name\");\": the name is not a C++ identifier\n";
@@ -333,7 +328,7 @@ TEST(SourceEmission, EmittedDesignCompilesAndRecreatesTheObjects)
         source += Captured([&](FILE* f) { polygon->WriteDeclaration(f); });
     source += "\n";
     for (GLPolygon* polygon : design.polygons)
-        source += InitCode(*polygon, true);
+        source += Code(*polygon, true);
     for (GLPolygon* polygon : design.polygons) {
         source += std::string("    ") + polygon->InstanceName() + "->WriteDescription(stdout);\n";
         expected += Captured([&](FILE* f) { polygon->WriteDescription(f); });

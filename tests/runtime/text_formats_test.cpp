@@ -22,11 +22,6 @@ std::unique_ptr<Text> MakeText(const char* name, const char* string = "")
     return text;
 }
 
-std::string Code(DisplayObject& object, bool comment = false)
-{
-    return Captured([&](FILE* f) { object.WriteInitCode(f, comment); });
-}
-
 // Every setting that the text's own lines carry.
 std::string Settings(Text& t)
 {

@@ -28,7 +28,8 @@ std::string Captured(Write write)
 }
 
 
-// An object's lines of the attribute text, and its block of the dump.
+// An object's lines of the attribute text, its block of the dump and its
+// emitted creation code.
 inline std::string Lines(DisplayObject& object)
 {
     return Captured([&](FILE* f) { object.WriteResources(f); });
@@ -37,6 +38,11 @@ inline std::string Lines(DisplayObject& object)
 inline std::string Dump(DisplayObject& object)
 {
     return Captured([&](FILE* f) { object.WriteDescription(f); });
+}
+
+inline std::string Code(DisplayObject& object, bool comment = false)
+{
+    return Captured([&](FILE* f) { object.WriteInitCode(f, comment); });
 }
 
 // The attribute file that frame saves.

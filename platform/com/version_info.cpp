@@ -2,6 +2,7 @@
 
 #include "com/error.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
 
@@ -24,9 +25,13 @@ bool ReadNumbers(const std::string& text, std::vector<WORD>* numbers)
     }
     std::istringstream in(spaced);
     for (std::string word; in >> word;) {
+        const bool hexadecimal = word.size() > 2 && word[0] == '0' && (word[1] == 'x' || word[1] == 'X');
+        const char* digits = word.c_str() + (hexadecimal ? 2 : 0);
+        if (!std::isxdigit(static_cast<unsigned char>(*digits)))
+            return false;
         char* end = nullptr;
-        unsigned long value = std::strtoul(word.c_str(), &end, 0);
-        if (word[0] == '-' || word[0] == '+' || *end != '\0' || value > 0xFFFF)
+        unsigned long value = std::strtoul(digits, &end, hexadecimal ? 16 : 10);
+        if (*end != '\0' || value > 0xFFFF)
             return false;
         numbers->push_back(static_cast<WORD>(value));
     }

@@ -155,6 +155,9 @@ TEST(VersionInfoTest, MalformedTextNamesItsLine)
         {"fileversion 1, 0, 0\n", "line 1 of the version information needs four numbers"},
         {"\nproductversion 1, 0, 0, 65536\n", "line 2 of the version information needs four numbers"},
         {"fileversion 1, 0, 0, -1\n", "needs four numbers"},
+        {"fileversion 1, 0, 0, 0x\n", "needs four numbers"},
+        {"fileversion 1, 0, 0, 0x-1\n", "needs four numbers"},
+        {"fileversion 1, 0, 0, +1\n", "needs four numbers"},
         {"translation 0x0409\n", "needs a language and a code page"},
         {"translation 0x0409, 1200x\n", "needs a language and a code page"},
         {"string\n", "names no string entry"},
@@ -170,8 +173,10 @@ TEST(VersionInfoTest, MalformedTextNamesItsLine)
     com::SetErrorHandler(nullptr);
 
     com::VersionInfo info;
-    ASSERT_EQ(com::ParseVersionInfo("fileversion 0x10 2 3 4\n\nstring Comments two  blanks \n", &info), S_OK);
+    ASSERT_EQ(com::ParseVersionInfo("fileversion 0x10 08 010 4\n\nstring Comments two  blanks \n", &info), S_OK);
     EXPECT_EQ(info.fileVersion[0], 16);
+    EXPECT_EQ(info.fileVersion[1], 8);
+    EXPECT_EQ(info.fileVersion[2], 10);
     EXPECT_EQ(info.fileVersion[3], 4);
     ASSERT_NE(info.Find("Comments"), nullptr);
     EXPECT_EQ(*info.Find("Comments"), "two  blanks ");

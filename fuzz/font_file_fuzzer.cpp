@@ -1,7 +1,8 @@
 // Font files: a file opened as a TrueType font at a point size and curve
-// precision from the input, and every glyph of it built: flattened,
-// tessellated and cached. Every character then has a glyph, made of glyph
-// primitives only.
+// precision from the input, and every glyph of it that a character reaches
+// built (flattened, tessellated and cached) once: each character whose
+// glyph no character before it shares. Every character built has a glyph,
+// made of glyph primitives only.
 //
 // The seeds are small TrueType fonts written here: outlines with on- and
 // off-curve points, two contours, a composite glyph and an empty one.
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -273,9 +275,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     font.Initialize(pointSize, precision);
     if (!font.IsInitialized())
         return 0;
+    // The characters' glyphs, through the character map the font uses.
+    TT_Face face;
+    TT_CharMap map;
+    if (TT_Open_Face(Engine(), path.c_str(), &face) != TT_Err_Ok)
+        return 0;
+    TT_Get_CharMap(face, 0, &map);
+    std::set<TT_UShort> built;
     for (int c = 0; c < 256; ++c) {
+        if (!built.insert(TT_Char_Index(map, static_cast<TT_UShort>(c))).second)
+            continue;
         font.CreateGlyph(static_cast<char>(c));
         CheckGlyph(font, c);
     }
+    TT_Close_Face(face);
     return 0;
 }

@@ -31,6 +31,9 @@ void Turn(double angle, double* x, double* y)
 // box's own.
 int QuarterTurns(double angle)
 {
+    // A box without a direction (coordinates that are no numbers) is upright.
+    if (!std::isfinite(angle))
+        return 0;
     switch (static_cast<int>(std::floor(angle * kQuarterTurnsPerRadian))) {
     case 1:
     case 2:

@@ -283,4 +283,13 @@ TEST(TextHandles, ScalingDragsTheHandleOfTheExtents)
     EXPECT_EQ(Reported([&] { half->Scale(0, 1, 1, nullptr); }), "");
 }
 
+TEST(TextHandles, ABoxWithoutADirectionIsScaledAsAnUprightOne)
+{
+    const float none = std::nanf("");
+    const Vertex box[4] = {Vertex(0, 0, 0), Vertex(none, none, 0), Vertex(none, 40, 0), Vertex(0, 40, 0)};
+    auto text = Boxed(kWords, box);
+    text->Scale(1, 2, 1, nullptr);
+    EXPECT_EQ(text->VertexCount(), 4);
+}
+
 } // namespace

@@ -548,11 +548,13 @@ private:
     void EditText(FuzzInput& input)
     {
         auto* text = dynamic_cast<Text*>(pool.Choose(input));
-        int how = input.Below(10);
-        int value = SmallInteger(input);
+        int how = input.Below(28);
+        int value = SmallInteger(input), other = SmallInteger(input);
+        Vertex point = Point(input);
         std::string string = input.Text();
         if (!text)
             return;
+        char selected[64];
         switch (how) {
         case 0: text->SetString(string.c_str()); break;
         case 1: text->SetHJustification(value); break;
@@ -566,7 +568,35 @@ private:
             text->SetSelectionEnd(value + static_cast<int>(string.size()));
             break;
         case 8: text->FitBoxToText(); break;
-        default: text->SetFont(kFontName, value, 5.0f); break;
+        case 9: text->SetFont(kFontName, value, point.x); break;
+        case 10: text->MoveCursorPosition(value); break;
+        case 11: text->MoveCursorLine(value); break;
+        case 12: text->CharacterIndexAt(value, other); break;
+        case 13: text->InsertString(string.c_str()); break;
+        case 14: text->DeleteCharacter(); break;
+        case 15: text->DeleteSelection(); break;
+        case 16: text->DeleteWordForward(); break;
+        case 17: text->DeleteWordBackward(); break;
+        case 18: text->SelectAll(); break;
+        case 19: text->SelectWord(); break;
+        case 20: text->SelectLine(); break;
+        case 21: value & 1 ? text->SelectToEndOfLine() : text->SelectToStartOfLine(); break;
+        case 22: text->GetSelectedText(selected, sizeof selected); break;
+        case 23:
+            if (!pool.Full())
+                pool.Adopt(text->CloneSelection());
+            break;
+        case 24: text->ShiftedKey(value, value & 1, value & 2); break;
+        case 25:
+            if (value & 1)
+                text->MoveCorner1(point.x, point.y);
+            else if (value & 2)
+                text->MoveCorner2(point.x, point.y);
+            else
+                text->MoveCorner3(point.x, point.y);
+            break;
+        case 26: text->EndEditing(); break;
+        default: text->FitBoxToLength(); break;
         }
     }
 

@@ -25,6 +25,16 @@ void DropCarriageReturns(char* line)
     *to = '\0';
 }
 
+// Ends a line read from a file where its text ends: at a NUL byte, and
+// before the carriage returns that close it. No value can then end in a
+// carriage return, which the writer would write and the reader drop.
+void DropLineEnd(char* line)
+{
+    size_t length = std::strlen(line);
+    while (length > 0 && line[length - 1] == '\r')
+        line[--length] = '\0';
+}
+
 // Ends the token that starts at start at the first character for which isEnd
 // holds (consuming it) or at the end of the text; answers where the next
 // token may start.
@@ -135,7 +145,9 @@ bool ResourceLineReader::Next(char (&line)[kMaxResourceLine + 1])
             --length;
         line[length] = '\0';
         // The line and its line feed must fit in kMaxResourceLine characters.
-        if (!tooLong && length < kMaxResourceLine)
+        const bool fits = !tooLong && length < kMaxResourceLine;
+        DropLineEnd(line);
+        if (fits)
             return true;
         if (c == EOF)
             return false;

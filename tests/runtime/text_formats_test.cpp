@@ -212,6 +212,29 @@ TEST(TextResources, StringsOfOlderFilesReadAsTheyStand)
     EXPECT_EQ(text->Length(), 2047);
 }
 
+TEST(TextResources, AFontNameLoadsAsItIsSavedWhateverEndsItsLine)
+{
+    using namespace std::string_literals;
+    const std::string endings[] = {"\n", "\r\n", "\r\r\n", "\r", "\r\0\0 Sans\n"s, "\0\r\n"s};
+    for (const std::string& ending : endings) {
+        ScratchDirectory directory;
+        const std::string file = directory.File("font.res"), saved = directory.File("saved.res");
+        WriteFile(file, "T.FontName: Mono" + ending);
+        DisplayFrame frame("f", 10, 10);
+        auto text = MakeText("T");
+        frame.InsertObject(text.get());
+        frame.LoadResources(file.c_str());
+        EXPECT_STREQ(text->FontName(), "Mono") << testing::PrintToString(ending);
+
+        frame.SaveResources(saved.c_str());
+        DisplayFrame loadedFrame("f", 10, 10);
+        auto loaded = MakeText("T");
+        loadedFrame.InsertObject(loaded.get());
+        loadedFrame.LoadResources(saved.c_str());
+        EXPECT_EQ(Settings(*loaded), Settings(*text)) << testing::PrintToString(ending);
+    }
+}
+
 TEST(TextDescription, LinesAfterTheDisplayObjectsBlock)
 {
     auto text = MakeText("T", "say \"hi\"\n\\ok\t");

@@ -176,10 +176,8 @@ void Text::Scale(int handle, float sx, float sy, const Vertex* anchor)
     // The extents' handle as the box numbers its corners.
     const int turns = QuarterTurns(BottomEdgeAngle());
     for (int i = 0; i < turns; ++i)
-        if (--handle < 1)
-            handle = 4;
+        handle = handle <= 1 ? 4 : handle - 1;
     for (int i = 0; i > turns; --i)
-        if (++handle > 4)
-            handle = 1;
+        handle = handle >= 4 ? 1 : handle + 1;
     MoveVertex(handle, x, y);
 }

@@ -3,6 +3,7 @@
 #include "captured_reports.h"
 #include "text_fonts.h"
 
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -281,6 +282,12 @@ TEST(TextHandles, ScalingDragsTheHandleOfTheExtents)
     EXPECT_EQ(Reported([&] { upright->Scale(7, 1, 1, nullptr); }), "Error: Unknown handleBar (7) in MoveVertex\n\n");
     EXPECT_EQ(Reported([&] { quarter->Scale(7, 1, 1, nullptr); }), "Error: Unknown handleBar (6) in MoveVertex\n\n");
     EXPECT_EQ(Reported([&] { half->Scale(0, 1, 1, nullptr); }), "");
+
+    // The renumbering wraps the extreme handles too, as it wraps 0 and 5.
+    auto backAgain = Turned(-90, 50);
+    const std::string wrapped = Reported([&] { backAgain->Scale(5, 1, 1, nullptr); });
+    EXPECT_EQ(Reported([&] { back->Scale(INT_MAX, 1, 1, nullptr); }), wrapped);
+    EXPECT_EQ(Reported([&] { quarter->Scale(INT_MIN, 1, 1, nullptr); }), "");
 }
 
 TEST(TextHandles, ABoxWithoutADirectionIsScaledAsAnUprightOne)

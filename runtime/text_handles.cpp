@@ -10,7 +10,6 @@
 #include "vertex_math.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -150,9 +149,7 @@ void Text::MoveVertex(int handle, float x, float y)
     if (IsCornerHandle(handle)) {
         MoveCorner(handle - 1, x, y);
     } else {
-        char message[64];
-        std::snprintf(message, sizeof message, "Unknown handleBar (%d) in MoveVertex\n", handle);
-        ReportError("%s", message);
+        ReportError("Unknown handleBar (%d) in MoveVertex\n", handle);
     }
     Reformat();
 }

@@ -69,7 +69,7 @@ std::string OutputOfCompiled(const std::string& source)
     WriteFile(directory.File("design.cpp"), source);
     const std::string library = KVR_RUNTIME_LIBRARY;
     const std::string compile = Quoted(KVR_EMITTED_CXX) + " " + KVR_EMITTED_CXX_FLAGS +
-                                " -std=c++17 -Wall -Wextra -Werror -I" + Quoted(KVR_RUNTIME_INCLUDE_DIR) + " " +
+                                " -std=c++17 -Wall -Wextra -Werror " +
                                 Quoted(directory.File("design.cpp")) + " " + Quoted(library) + " -Wl,-rpath," +
                                 Quoted(library.substr(0, library.rfind('/'))) + " -o " + Quoted(program) + " > " +
                                 Quoted(directory.File("compile.log")) + " 2>&1";

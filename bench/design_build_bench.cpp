@@ -52,7 +52,8 @@ int main(int argc, char** argv)
             const QroTexture& t = *textures[i];
             std::vector<unsigned char> pixels(static_cast<size_t>(t.width) * t.height * t.components);
             uLongf length = pixels.size();
-            uncompress(pixels.data(), &length, streams[static_cast<size_t>(i)].data(), streams[static_cast<size_t>(i)].size());
+            uncompress(pixels.data(), &length, streams[static_cast<size_t>(i)].data(),
+                       streams[static_cast<size_t>(i)].size());
         }
     });
     double build = MillisecondsPerRun(runs, [] {

@@ -274,10 +274,10 @@ int main(int argc, char** argv)
 
     // The design's polygons in its drawing order.
     std::vector<RawPolygon> polygons;
-    for (GLPolygon* p : {design.R58_ADI_ball, design.R58_arrow_gauge1, design.R58_arrow_gauge2, design.R58_overlay,
-                         design.R58_turn_coordinator, design.R58_ADI_panel, design.R58_bottom_indicator,
-                         design.R58_horizon, design.R58_off_flag1, design.R58_off_flag2, design.R58_off_flag3,
-                         design.R58_vertical_indicator}) {
+    for (GLPolygon* p :
+         {design.R58_ADI_ball, design.R58_arrow_gauge1, design.R58_arrow_gauge2, design.R58_overlay,
+          design.R58_turn_coordinator, design.R58_ADI_panel, design.R58_bottom_indicator, design.R58_horizon,
+          design.R58_off_flag1, design.R58_off_flag2, design.R58_off_flag3, design.R58_vertical_indicator}) {
         if (p->Visible())
             polygons.push_back(Describe(p, design.Palette(), rolling));
     }
@@ -302,7 +302,7 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; ++round) {
         int first = next;
         Rates designRound = FramesPerSecond(frames, &next, designFrame);
-        next = first;  // the baseline draws the same rolls
+        next = first; // the baseline draws the same rolls
         Rates rawRound = FramesPerSecond(frames, &next, rawFrame);
         designRates.push_back(designRound.wall);
         rawRates.push_back(rawRound.wall);
@@ -315,8 +315,7 @@ int main(int argc, char** argv)
     std::printf("renderer:             %s (LP_NUM_THREADS=%s)\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset");
     std::printf("viewport:             %d x %d pixels, %d rounds of %d frames each\n", width, height, rounds, frames);
-    std::printf("pictures differ in:   %d of %d pixels\n", DifferingPixels(designPicture, rawPicture),
-                width * height);
+    std::printf("pictures differ in:   %d of %d pixels\n", DifferingPixels(designPicture, rawPicture), width * height);
     std::printf("design frames:        %8.1f fps (median)\n", Quantile(designRates, 0.5));
     std::printf("raw immediate mode:   %8.1f fps (median)\n", Quantile(rawRates, 0.5));
     PrintRatios("ratio design/raw:", wallRatios);

@@ -165,13 +165,12 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("95 glyphs of DejaVu Sans, precision %.1f, %d alternating rounds, median times\n", kPrecision,
-                rounds);
+    std::printf("95 glyphs of DejaVu Sans, precision %.1f, %d alternating rounds, median times\n", kPrecision, rounds);
     std::printf("%5s %14s %10s %7s   %21s   %21s   %19s\n", "size", "TrueTypeFont", "FTGL", "ratio",
                 "triangles (ours/FTGL)", "vertices (ours/FTGL)", "primitives (ours/FTGL)");
     for (int pointSize : {18, 72}) {
         PrimitiveCount ours, ftgl;
-        BuildOurs(&engine, pointSize, &ours);  // also the warm-up
+        BuildOurs(&engine, pointSize, &ours); // also the warm-up
         BuildFtgl(pointSize, &ftgl);
         std::vector<double> oursMs, ftglMs;
         for (int round = 0; round < rounds; ++round) {

@@ -15,9 +15,11 @@ constexpr UINT kFrameTimerId = 1;
 constexpr UINT kFramePeriodMs = 33;
 
 // Double-buffered RGBA with 24 colour and 32 depth bits.
+// clang-format off
 const PIXELFORMATDESCRIPTOR kPixelFormat = {
     sizeof(PIXELFORMATDESCRIPTOR), 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
     PFD_TYPE_RGBA, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+// clang-format on
 
 const BYTE kRamp1[2] = {0, 255};
 const BYTE kRamp2[4] = {0, 85, 170, 255};
@@ -30,8 +32,8 @@ struct SystemColour {
 
 // The system colours that the 8-bit 3-3-2 palette keeps, in this order.
 const SystemColour kSystemColours[12] = {
-    {3, 128, 0, 0},      {24, 0, 128, 0},     {27, 128, 128, 0},   {64, 0, 0, 128},
-    {67, 128, 0, 128},   {88, 0, 128, 128},   {173, 192, 192, 192}, {181, 192, 220, 192},
+    {3, 128, 0, 0},       {24, 0, 128, 0},      {27, 128, 128, 0},    {64, 0, 0, 128},
+    {67, 128, 0, 128},    {88, 0, 128, 128},    {173, 192, 192, 192}, {181, 192, 220, 192},
     {236, 166, 202, 240}, {247, 255, 251, 240}, {164, 160, 160, 164}, {91, 128, 128, 128},
 };
 
@@ -50,8 +52,7 @@ CdemoCtrl::CdemoCtrlFactory controlFactory;
 
 CdemoCtrl::CdemoCtrlFactory::CdemoCtrlFactory()
     : COleObjectFactory(CLSID_demo, com::CreateInstanceOf<CdemoCtrl>, kDemoCtrlProgId)
-{
-}
+{}
 
 BOOL CdemoCtrl::CdemoCtrlFactory::UpdateRegistry(BOOL registering)
 {
@@ -127,14 +128,10 @@ BYTE CdemoCtrl::PaletteLevel(int index, int bits, int shift)
 {
     BYTE value = static_cast<BYTE>(index >> shift);
     switch (bits) {
-    case 1:
-        return kRamp1[value & 0x1];
-    case 2:
-        return kRamp2[value & 0x3];
-    case 3:
-        return kRamp3[value & 0x7];
-    default:
-        return 0;
+    case 1: return kRamp1[value & 0x1];
+    case 2: return kRamp2[value & 0x3];
+    case 3: return kRamp3[value & 0x7];
+    default: return 0;
     }
 }
 

@@ -25,6 +25,7 @@ HRESULT GetFlag(Call& call, BOOL value)
 const com::DispatchTable<CdemoCtrl>& CdemoCtrl::DispatchMap()
 {
     using K = com::MemberKind;
+    // clang-format off
     static const com::DispatchTable<CdemoCtrl> table = {
         {"Flag1visable", dispidFlag1visableProperty, K::PropertyGet, {}, VT_BOOL,
          [](CdemoCtrl& c, Call& call) { return GetFlag(call, c.m_flag1visable); }},
@@ -99,6 +100,7 @@ const com::DispatchTable<CdemoCtrl>& CdemoCtrl::DispatchMap()
              return S_OK;
          }},
     };
+    // clang-format on
     return table;
 }
 
@@ -180,8 +182,8 @@ HRESULT CdemoCtrl::ShowProperty()
     GetWindowRect(owner, &ownerRect);
     PreModalDialog(owner);
     HRESULT hr = OleCreatePropertyFrame(owner, static_cast<UINT>(parentRect.left - ownerRect.left),
-                                        static_cast<UINT>(parentRect.top - ownerRect.top), caption.c_str(), 1,
-                                        objects, count, pages, lcid, 0, nullptr);
+                                        static_cast<UINT>(parentRect.top - ownerRect.top), caption.c_str(), 1, objects,
+                                        count, pages, lcid, 0, nullptr);
     PostModalDialog(owner);
     return hr;
 }

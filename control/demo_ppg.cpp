@@ -18,15 +18,14 @@ CdemoPropPage::CdemoPropPageFactory pageFactory;
 
 CdemoPropPage::CdemoPropPageFactory::CdemoPropPageFactory()
     : COleObjectFactory(CLSID_demoPropPage, com::CreateInstanceOf<CdemoPropPage>, kDemoPropPageProgId)
-{
-}
+{}
 
 BOOL CdemoPropPage::CdemoPropPageFactory::UpdateRegistry(BOOL registering)
 {
     if (!registering)
         return AfxOleUnregisterClass(GetClassID(), GetProgID());
-    return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), GetClassID(), IDS_DEMO_PPG,
-                                           afxRegApartmentThreading, GetProgID());
+    return AfxOleRegisterPropertyPageClass(AfxGetInstanceHandle(), GetClassID(), IDS_DEMO_PPG, afxRegApartmentThreading,
+                                           GetProgID());
 }
 
 CdemoPropPage::CdemoPropPage() : COlePropertyPage(IDD_PROPPAGE_DEMO, IDS_DEMO_PPG_CAPTION)

@@ -7,17 +7,16 @@
 namespace {
 
 // Read from the library's file by registration tools and containers.
-KVR_VERSION_RESOURCE(kVersionResource,
-                     "fileversion 1, 0, 0, 1\n"
-                     "productversion 1, 0, 0, 1\n"
-                     "translation 0x0409, 1200\n"
-                     "string FileDescription demo ActiveX Control Module\n"
-                     "string FileVersion 1, 0, 0, 1\n"
-                     "string InternalName demo\n"
-                     "string OriginalFilename demo.OCX\n"
-                     "string ProductName demo ActiveX Control Module\n"
-                     "string ProductVersion 1, 0, 0, 1\n"
-                     "string OLESelfRegister\n");
+KVR_VERSION_RESOURCE(kVersionResource, "fileversion 1, 0, 0, 1\n"
+                                       "productversion 1, 0, 0, 1\n"
+                                       "translation 0x0409, 1200\n"
+                                       "string FileDescription demo ActiveX Control Module\n"
+                                       "string FileVersion 1, 0, 0, 1\n"
+                                       "string InternalName demo\n"
+                                       "string OriginalFilename demo.OCX\n"
+                                       "string ProductName demo ActiveX Control Module\n"
+                                       "string ProductVersion 1, 0, 0, 1\n"
+                                       "string OLESelfRegister\n");
 
 const char kTypeLibrary[] = R"(# The type library of the demo control.
 library KALVORINACTIVEXLib {3C92947E-35BB-4C5F-BB36-02460A646EE3} 1.0 lcid 0x409 control helpfile "demo.hlp" helpcontext 0 "demo ActiveX Control module"

@@ -12,8 +12,7 @@ CMyProperty::CMyPropertyFactory pageFactory;
 
 CMyProperty::CMyPropertyFactory::CMyPropertyFactory()
     : COleObjectFactory(CLSID_MyProperty, com::CreateInstanceOf<CMyProperty>, kMyPropertyProgId)
-{
-}
+{}
 
 BOOL CMyProperty::CMyPropertyFactory::UpdateRegistry(BOOL registering)
 {

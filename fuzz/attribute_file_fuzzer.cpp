@@ -148,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(!saved.empty(), "the tree saved nothing");
     if (HoldsNonFinite(saved))
         return 0;
-    FUZZ_CHECK(saved == again, "what was saved loads to another tree:\n--- saved\n%s--- saved again\n%s",
-               saved.c_str(), again.c_str());
+    FUZZ_CHECK(saved == again, "what was saved loads to another tree:\n--- saved\n%s--- saved again\n%s", saved.c_str(),
+               again.c_str());
     return 0;
 }

@@ -24,20 +24,24 @@ namespace {
 
 struct KnownName {
     const char* name;
-    DISPID id;  // the first entry of that name
+    DISPID id; // the first entry of that name
 };
 
 const KnownName kNames[] = {
-    {"Flag1visable", 1}, {"Flag2visable", 2}, {"Flag3visable", 3}, {"R58vertical", 4},
-    {"Visibility", 5},   {"Calculate", 6},    {"FrameAnimate", 7}, {"SetRedraw", 8},
-    {"SetADIRollPitch", 9}, {"ShowProperty", 10}, {"visable", DISPID_UNKNOWN}, {"roll", DISPID_UNKNOWN},
+    {"Flag1visable", 1},       {"Flag2visable", 2},      {"Flag3visable", 3},         {"R58vertical", 4},
+    {"Visibility", 5},         {"Calculate", 6},         {"FrameAnimate", 7},         {"SetRedraw", 8},
+    {"SetADIRollPitch", 9},    {"ShowProperty", 10},     {"visable", DISPID_UNKNOWN}, {"roll", DISPID_UNKNOWN},
     {"pitch", DISPID_UNKNOWN}, {"time", DISPID_UNKNOWN}, {"value", DISPID_UNKNOWN},
 };
 constexpr int kNameCount = sizeof kNames / sizeof kNames[0];
 
 const DISPID kIds[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 0, 14, -1, DISPID_PROPERTYPUT, DISPID_DBLCLICK};
-const WORD kFlags[] = {DISPATCH_METHOD, DISPATCH_PROPERTYGET, DISPATCH_PROPERTYPUT, DISPATCH_PROPERTYPUTREF,
-                       DISPATCH_METHOD | DISPATCH_PROPERTYGET, 0};
+const WORD kFlags[] = {DISPATCH_METHOD,
+                       DISPATCH_PROPERTYGET,
+                       DISPATCH_PROPERTYPUT,
+                       DISPATCH_PROPERTYPUTREF,
+                       DISPATCH_METHOD | DISPATCH_PROPERTYGET,
+                       0};
 const DISPID kNamedIds[] = {DISPID_PROPERTYPUT, 0, 1, 2, -1};
 
 template <class T, size_t N>
@@ -221,9 +225,9 @@ void Invoke(FuzzInput& input, IDispatch* dispatch)
     bool withInfo = input.Below(8) != 0;
     bool withArgError = input.Below(8) != 0;
     bool withParams = input.Below(32) != 0;
-    HRESULT hr = dispatch->Invoke(id, riid, 0x0409, flags, withParams ? &params : nullptr,
-                                  withResult ? &result : nullptr, withInfo ? &info : nullptr,
-                                  withArgError ? &argError : nullptr);
+    HRESULT hr =
+        dispatch->Invoke(id, riid, 0x0409, flags, withParams ? &params : nullptr, withResult ? &result : nullptr,
+                         withInfo ? &info : nullptr, withArgError ? &argError : nullptr);
     if (withResult)
         CheckResult(result);
     com::ClearExcepInfo(&info);

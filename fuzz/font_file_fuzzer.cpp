@@ -32,10 +32,7 @@ public:
         bytes.push_back(value);
         return *this;
     }
-    TableBytes& U16(int value)
-    {
-        return U8(static_cast<uint8_t>(value >> 8)).U8(static_cast<uint8_t>(value));
-    }
+    TableBytes& U16(int value) { return U8(static_cast<uint8_t>(value >> 8)).U8(static_cast<uint8_t>(value)); }
     TableBytes& U32(uint32_t value) { return U16(static_cast<int>(value >> 16)).U16(static_cast<int>(value & 0xFFFF)); }
     TableBytes& Zeros(size_t count)
     {
@@ -67,10 +64,10 @@ struct OutlinePoint {
 
 // A glyph: contours of points, or (components) other glyphs placed by offsets.
 struct GlyphShape {
-    int character;  // its code in the character map, or -1
+    int character; // its code in the character map, or -1
     int advance;
     std::vector<std::vector<OutlinePoint>> contours;
-    std::vector<std::pair<int, OutlinePoint>> components;  // glyph index, offset
+    std::vector<std::pair<int, OutlinePoint>> components; // glyph index, offset
 };
 
 std::vector<uint8_t> GlyphData(const GlyphShape& glyph)
@@ -92,7 +89,7 @@ std::vector<uint8_t> GlyphData(const GlyphShape& glyph)
     int last = -1;
     for (const auto& contour : glyph.contours)
         data.U16(last += static_cast<int>(contour.size()));
-    data.U16(0);  // no instructions
+    data.U16(0); // no instructions
     for (const auto& contour : glyph.contours) {
         for (const OutlinePoint& point : contour)
             data.U8(point.onCurve ? 1 : 0);
@@ -141,7 +138,7 @@ std::vector<uint8_t> FontFile(const std::string& family, const std::vector<Glyph
     tables["OS/2"].U16(0x40).U16(0x20).U16(0xFF).U16(800).U16(-200).U16(90).U16(800).U16(200).Zeros(8);
 
     // A format 4 map with one segment a character, and the closing segment.
-    std::vector<std::pair<int, int>> mapped;  // character, glyph
+    std::vector<std::pair<int, int>> mapped; // character, glyph
     for (int i = 1; i < count; ++i) {
         if (glyphs[i].character >= 0)
             mapped.emplace_back(glyphs[i].character, i);

@@ -68,7 +68,7 @@ std::vector<uint8_t> Compressed(const std::vector<uint8_t>& bytes, int level)
 // The parameters of one image and the pieces its stream is cut into.
 struct ImageRequest {
     int width = 0, height = 0, components = 0, glFormat = 0;
-    std::vector<uint8_t> pixels;  // what a valid stream holds, else empty
+    std::vector<uint8_t> pixels; // what a valid stream holds, else empty
     std::vector<uint8_t> stream;
     int claimedSize = 0;
     std::vector<std::vector<uint8_t>> pieceStore;
@@ -82,8 +82,10 @@ struct ImageRequest {
         height = Dimension(input);
         components = input.Below(8) == 0 ? input.I32() : 3 + input.Below(2);
         static const int kFormats[] = {GL_RGB, GL_RGBA};
-        glFormat = input.Below(8) == 0 ? input.I32() : input.Below(8) == 0 ? kFormats[input.Below(2)]
-                                                       : components == 3 ? GL_RGB : GL_RGBA;
+        glFormat = input.Below(8) == 0   ? input.I32()
+                   : input.Below(8) == 0 ? kFormats[input.Below(2)]
+                   : components == 3     ? GL_RGB
+                                         : GL_RGBA;
         uint64_t textureBytes = TextureBytes(width, height, components);
         if (textureBytes > kMaxTextureBytes && textureBytes <= uint64_t(INT32_MAX))
             return false;

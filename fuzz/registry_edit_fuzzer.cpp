@@ -26,10 +26,7 @@ namespace {
 
 // Names compare without regard to ASCII case.
 struct NameLess {
-    static unsigned char Folded(char c)
-    {
-        return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
+    static unsigned char Folded(char c) { return static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
     bool operator()(const std::string& a, const std::string& b) const
     {
         return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
@@ -73,7 +70,7 @@ struct ModelValue {
 };
 
 struct ModelKey {
-    std::map<std::string, ModelValue, NameLess> values;  // the values known
+    std::map<std::string, ModelValue, NameLess> values; // the values known
     std::map<std::string, std::unique_ptr<ModelKey>, NameLess> children;
     bool allValuesKnown = true;
 };
@@ -173,9 +170,29 @@ private:
 };
 
 const char* const kNames[] = {
-    "HKEY_CLASSES_ROOT", "hkey_classes_root", "HKEY_CURRENT_USER", "CLSID", "clsid",
-    "{42DB1F3D-461B-48CF-8434-B573D2A53F61}", "InprocServer32", "TypeLib", "1.0", "0", "linux", "A", "a",
-    "]", "[x]", "\"q\"", "@", "=", " spaced ", "\xC3\xA9", ";c", "ThreadingModel", "",
+    "HKEY_CLASSES_ROOT",
+    "hkey_classes_root",
+    "HKEY_CURRENT_USER",
+    "CLSID",
+    "clsid",
+    "{42DB1F3D-461B-48CF-8434-B573D2A53F61}",
+    "InprocServer32",
+    "TypeLib",
+    "1.0",
+    "0",
+    "linux",
+    "A",
+    "a",
+    "]",
+    "[x]",
+    "\"q\"",
+    "@",
+    "=",
+    " spaced ",
+    "\xC3\xA9",
+    ";c",
+    "ThreadingModel",
+    "",
 };
 constexpr int kNameCount = sizeof kNames / sizeof kNames[0];
 

@@ -108,8 +108,7 @@ enum TrapAction { kDestroyVictim, kLeaveOwnGroup, kRemoveVictim, kTakeVictim, kR
 // (a handler that adds itself to its group at every draw would draw forever).
 class Trap : public GLPolygon {
 public:
-    Trap(Pool& pool, int trigger, int action, int victim)
-        : pool(pool), trigger(trigger), action(action), victim(victim)
+    Trap(Pool& pool, int trigger, int action, int victim) : pool(pool), trigger(trigger), action(action), victim(victim)
     {
         Vertex corners[4] = {Vertex(0, 0, 0), Vertex(32, 0, 0), Vertex(32, 32, 0), Vertex(0, 32, 0)};
         SetVertices(4, corners);
@@ -209,19 +208,32 @@ struct AttributeKeyShape {
 };
 
 const AttributeKeyShape kKeys[] = {
-    {KVR_INSTANCE_NAME, KeyValues::Name},        {KVR_LOCATION, KeyValues::Three},
-    {KVR_ROTATION_POINT, KeyValues::Three},      {KVR_TEXTURE_INDEX, KeyValues::Integer},
-    {KVR_TEXTURE_REPEAT, KeyValues::Integer},    {KVR_TEXTURE_MAP_MODE, KeyValues::Integer},
-    {KVR_TEXTURE_MIN_FILTER, KeyValues::Integer}, {KVR_TEXTURE_MAG_FILTER, KeyValues::Integer},
-    {KVR_TEXTURE_BLEND_COLOR, KeyValues::Four},  {KVR_POLYGON_MODE, KeyValues::Integer},
-    {KVR_POLYGON_END, KeyValues::Integer},       {KVR_POLYGON_OFFSET, KeyValues::Integer},
-    {KVR_COLOR, KeyValues::Four},                {KVR_LINE_WIDTH, KeyValues::Real},
-    {KVR_LINE_STIPPLE_PATTERN, KeyValues::Integer}, {KVR_LINE_STIPPLE_MULTIPLIER, KeyValues::Integer},
-    {KVR_VISIBILITY, KeyValues::Integer},        {KVR_ALPHA_TEST, KeyValues::Integer},
-    {KVR_ALPHAMODE, KeyValues::Integer},         {KVR_ANTIALIAS, KeyValues::Integer},
-    {KVR_ZBUFFER, KeyValues::Integer},           {KVR_SHADING, KeyValues::Integer},
-    {KVR_BLINKING, KeyValues::Integer},          {KVR_BLINK_RATE, KeyValues::Real},
-    {4, KeyValues::None},                        {99, KeyValues::None},
+    {KVR_INSTANCE_NAME, KeyValues::Name},
+    {KVR_LOCATION, KeyValues::Three},
+    {KVR_ROTATION_POINT, KeyValues::Three},
+    {KVR_TEXTURE_INDEX, KeyValues::Integer},
+    {KVR_TEXTURE_REPEAT, KeyValues::Integer},
+    {KVR_TEXTURE_MAP_MODE, KeyValues::Integer},
+    {KVR_TEXTURE_MIN_FILTER, KeyValues::Integer},
+    {KVR_TEXTURE_MAG_FILTER, KeyValues::Integer},
+    {KVR_TEXTURE_BLEND_COLOR, KeyValues::Four},
+    {KVR_POLYGON_MODE, KeyValues::Integer},
+    {KVR_POLYGON_END, KeyValues::Integer},
+    {KVR_POLYGON_OFFSET, KeyValues::Integer},
+    {KVR_COLOR, KeyValues::Four},
+    {KVR_LINE_WIDTH, KeyValues::Real},
+    {KVR_LINE_STIPPLE_PATTERN, KeyValues::Integer},
+    {KVR_LINE_STIPPLE_MULTIPLIER, KeyValues::Integer},
+    {KVR_VISIBILITY, KeyValues::Integer},
+    {KVR_ALPHA_TEST, KeyValues::Integer},
+    {KVR_ALPHAMODE, KeyValues::Integer},
+    {KVR_ANTIALIAS, KeyValues::Integer},
+    {KVR_ZBUFFER, KeyValues::Integer},
+    {KVR_SHADING, KeyValues::Integer},
+    {KVR_BLINKING, KeyValues::Integer},
+    {KVR_BLINK_RATE, KeyValues::Real},
+    {4, KeyValues::None},
+    {99, KeyValues::None},
 };
 
 int SmallInteger(FuzzInput& input)

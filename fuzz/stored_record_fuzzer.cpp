@@ -25,9 +25,9 @@ const HRESULT kFailures[] = {E_FAIL, STG_E_READFAULT, E_OUTOFMEMORY, S_FALSE, ST
 // How the stream misbehaves.
 struct Misbehaviour {
     StreamKind kind = kHonest;
-    size_t failAt = 0;       // failing: the bytes it gives before it fails
+    size_t failAt = 0; // failing: the bytes it gives before it fails
     HRESULT failure = E_FAIL;
-    int lie = 0;             // lying: added to the count it reports
+    int lie = 0; // lying: added to the count it reports
     HRESULT lieResult = S_OK;
 
     explicit Misbehaviour(FuzzInput& input)
@@ -76,7 +76,9 @@ public:
     {
         if (how.kind == kFailing)
             return how.failure == S_FALSE ? E_FAIL : how.failure;
-        int64_t base = origin == STREAM_SEEK_CUR ? int64_t(position) : origin == STREAM_SEEK_END ? int64_t(bytes.size()) : 0;
+        int64_t base = origin == STREAM_SEEK_CUR   ? int64_t(position)
+                       : origin == STREAM_SEEK_END ? int64_t(bytes.size())
+                                                   : 0;
         int64_t target = base + move.QuadPart;
         if (origin > STREAM_SEEK_END || target < 0)
             return STG_E_INVALIDFUNCTION;
@@ -115,8 +117,7 @@ bool Flag(IDispatch* dispatch, DISPID id)
 {
     DISPPARAMS none = {nullptr, nullptr, 0, 0};
     com::ScopedVariant value;
-    FUZZ_CHECK(dispatch->Invoke(id, IID_NULL, 0x0409, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr) ==
-                       S_OK &&
+    FUZZ_CHECK(dispatch->Invoke(id, IID_NULL, 0x0409, DISPATCH_PROPERTYGET, &none, &value, nullptr, nullptr) == S_OK &&
                    value.vt == VT_BOOL,
                "flag %d cannot be read", static_cast<int>(id));
     return value.boolVal != VARIANT_FALSE;

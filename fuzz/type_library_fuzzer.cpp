@@ -36,8 +36,8 @@ void CheckMember(ITypeInfo* info, UINT index)
 
     BSTR names[8] = {};
     UINT count = 0;
-    FUZZ_CHECK(info->GetNames(description.memid, names, 8, &count) == S_OK && count >= 1,
-               "member %u has no names", index);
+    FUZZ_CHECK(info->GetNames(description.memid, names, 8, &count) == S_OK && count >= 1, "member %u has no names",
+               index);
     std::vector<std::u16string> texts;
     for (UINT i = 0; i < count; ++i)
         texts.push_back(com::Utf16FromUtf8(Take(names[i])));
@@ -66,8 +66,8 @@ void CheckType(ITypeLib* library, UINT index)
     TYPEATTR attributes;
     FUZZ_CHECK(info->GetTypeAttr(&attributes) == S_OK, "type %u has no attributes", index);
     TYPEKIND kind;
-    FUZZ_CHECK(library->GetTypeInfoType(index, &kind) == S_OK && kind == attributes.typekind,
-               "type %u: two kinds", index);
+    FUZZ_CHECK(library->GetTypeInfoType(index, &kind) == S_OK && kind == attributes.typekind, "type %u: two kinds",
+               index);
     com::Ptr<ITypeInfo> byGuid;
     FUZZ_CHECK(library->GetTypeInfoOfGuid(attributes.guid, byGuid.Out()) == S_OK && byGuid.Get() == info.Get(),
                "type %u is not found by its identifier", index);

@@ -114,6 +114,6 @@ std::string CreationErrorText(HRESULT hr)
     }
     if (!NotRegistered(hr))
         return "The ADI control could not be created: " + Described(hr);
-    return "The ADI control (DEMO.demoCtrl.1) is not registered in " + com::RegistryFilePath() + " (" +
-           Described(hr) + ").\nRegister it with:\n    " + RegisterCommand();
+    return "The ADI control (DEMO.demoCtrl.1) is not registered in " + com::RegistryFilePath() + " (" + Described(hr) +
+           ").\nRegister it with:\n    " + RegisterCommand();
 }

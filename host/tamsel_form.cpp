@@ -19,13 +19,12 @@ const CLSID CLSID_demo = {0x42DB1F3D, 0x461B, 0x48CF, {0x84, 0x34, 0xB5, 0x73, 0
 const IID DIID__DdemoEvents = {0xDC428844, 0x85EC, 0x4CD3, {0xB1, 0x3E, 0x60, 0xA0, 0x7E, 0xF3, 0xE9, 0x57}};
 
 const unsigned char TamselForm::kStoredRecord[20] = {
-    0x00, 0x00, 0x01, 0x00,  // version 0x00010000
-    0xDE, 0x1D, 0x00, 0x00,  // extent width 7646
-    0x59, 0x20, 0x00, 0x00,  // extent height 8281
-    0x00, 0x00, 0x00, 0x00,  // no stock properties
-    1, 1, 1, 1,              // Flag1visable, Flag2visable, Flag3visable, R58vertical
+    0x00, 0x00, 0x01, 0x00, // version 0x00010000
+    0xDE, 0x1D, 0x00, 0x00, // extent width 7646
+    0x59, 0x20, 0x00, 0x00, // extent height 8281
+    0x00, 0x00, 0x00, 0x00, // no stock properties
+    1,    1,    1,    1,    // Flag1visable, Flag2visable, Flag3visable, R58vertical
 };
-
 
 TamselForm::TamselForm() : window(new Fl_Window(kWidth, kHeight, "Form1"))
 {
@@ -65,10 +64,10 @@ HRESULT TamselForm::CreateControl()
     com::Ptr<IConnectionPointContainer> points;
     const SIZEL extent = {7646, 8281};
     RECT position = kControlPosition;
-    if (FAILED(hr = control->SetClientSite(site)) ||
-        FAILED(hr = persist.QueryFrom(control.Get())) ||
-        FAILED(hr = com::LoadFromBytes(persist.Get(), kStoredRecord, sizeof kStoredRecord)) || FAILED(hr = control->SetExtent(DVASPECT_CONTENT, &extent)) ||
-        FAILED(hr = dispatch.QueryFrom(control.Get())) || FAILED(hr = points.QueryFrom(control.Get())) ||
+    if (FAILED(hr = control->SetClientSite(site)) || FAILED(hr = persist.QueryFrom(control.Get())) ||
+        FAILED(hr = com::LoadFromBytes(persist.Get(), kStoredRecord, sizeof kStoredRecord)) ||
+        FAILED(hr = control->SetExtent(DVASPECT_CONTENT, &extent)) || FAILED(hr = dispatch.QueryFrom(control.Get())) ||
+        FAILED(hr = points.QueryFrom(control.Get())) ||
         FAILED(hr = points->FindConnectionPoint(DIID__DdemoEvents, events.Out())) ||
         FAILED(hr = events->Advise(sink, &eventCookie)) ||
         FAILED(hr = control->DoVerb(OLEIVERB_INPLACEACTIVATE, site, 0, reinterpret_cast<HWND>(window), &position))) {

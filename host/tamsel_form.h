@@ -22,7 +22,7 @@ public:
     static constexpr int kWidth = 482;
     static constexpr int kHeight = 377;
     static constexpr RECT kControlPosition = {80, 48, 80 + 289, 48 + 313};
-    static constexpr int kTimerInterval = 50;  // ms
+    static constexpr int kTimerInterval = 50; // ms
 
     TamselForm();
     ~TamselForm();

@@ -6,10 +6,10 @@
 
 [[noreturn]] void OracleFailed(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-#define FUZZ_CHECK(condition, ...)         \
-    do {                                   \
-        if (!(condition))                  \
-            OracleFailed(__VA_ARGS__);     \
+#define FUZZ_CHECK(condition, ...)                                                                                     \
+    do {                                                                                                               \
+        if (!(condition))                                                                                              \
+            OracleFailed(__VA_ARGS__);                                                                                 \
     } while (false)
 
 #endif

@@ -29,7 +29,7 @@ const std::string& ScratchDirectory()
     static const std::string directory = [] {
         struct stat status;
         const char* temporary = std::getenv("TMPDIR");
-        std::string base = temporary && *temporary ? temporary
+        std::string base = temporary && *temporary                                     ? temporary
                            : stat("/dev/shm", &status) == 0 && S_ISDIR(status.st_mode) ? "/dev/shm"
                                                                                        : "/tmp";
         std::string pattern = base + "/kvr-fuzz-XXXXXX";

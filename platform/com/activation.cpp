@@ -17,7 +17,7 @@ struct LoadedServer {
     std::string path;
     void* handle;
     com::DllGetClassObjectFunction getClassObject;
-    com::DllCanUnloadNowFunction canUnloadNow;  // null: never unloaded
+    com::DllCanUnloadNowFunction canUnloadNow; // null: never unloaded
 };
 
 std::vector<LoadedServer>& LoadedServers()

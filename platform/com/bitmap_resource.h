@@ -29,9 +29,9 @@ inline bool operator==(const BitmapColour& a, const BitmapColour& b)
 struct Bitmap {
     int width = 0;
     int height = 0;
-    int bitsPerPixel = 0;  // 1, 4 or 8
+    int bitsPerPixel = 0; // 1, 4 or 8
     std::vector<BitmapColour> palette;
-    std::vector<uint8_t> indices;  // width x height, the top row first
+    std::vector<uint8_t> indices; // width x height, the top row first
 
     BitmapColour At(int x, int y) const { return palette[indices[static_cast<size_t>(y) * width + x]]; }
 };

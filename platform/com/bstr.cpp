@@ -31,7 +31,7 @@ bool IsContinuationByte(unsigned char byte)
 struct SequenceShape {
     size_t continuationBytes;
     char32_t leadBits;
-    char32_t smallest;  // smaller values are overlong forms
+    char32_t smallest; // smaller values are overlong forms
 };
 
 // The shape of the sequence a lead byte starts; false for bytes that start none.

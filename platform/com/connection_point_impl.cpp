@@ -6,8 +6,7 @@ namespace com {
 
 ConnectionPoint::ConnectionPoint(IConnectionPointContainer& container, REFIID iid, size_t maxConnections)
     : container(container), iid(iid), maxConnections(maxConnections)
-{
-}
+{}
 
 ConnectionPoint::~ConnectionPoint()
 {

@@ -64,8 +64,7 @@ public:
     EventConnectionPoint(IConnectionPointContainer& container, REFIID eventInterface,
                          size_t maxConnections = kUnlimited)
         : ConnectionPoint(container, eventInterface, maxConnections)
-    {
-    }
+    {}
 
     // Calls the event method on every sink, arguments first to last; what the
     // sinks answer is not examined.
@@ -79,8 +78,7 @@ class PropertyNotifyConnectionPoint : public ConnectionPoint {
 public:
     explicit PropertyNotifyConnectionPoint(IConnectionPointContainer& container, size_t maxConnections = kUnlimited)
         : ConnectionPoint(container, IID_IPropertyNotifySink, maxConnections)
-    {
-    }
+    {}
 
     void NotifyChanged(DISPID id);
     // S_OK when every sink allows the change, S_FALSE when one refuses.

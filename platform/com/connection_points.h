@@ -17,10 +17,7 @@ class IConnectionPoint;
 class IConnectionPointContainer : public IUnknown {
 public:
     static const IID& Iid() { return IID_IConnectionPointContainer; }
-    static bool Implements(REFIID iid)
-    {
-        return iid == IID_IConnectionPointContainer || IUnknown::Implements(iid);
-    }
+    static bool Implements(REFIID iid) { return iid == IID_IConnectionPointContainer || IUnknown::Implements(iid); }
 
     // CONNECT_E_NOCONNECTION when the object has no point for iid.
     virtual HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) = 0;

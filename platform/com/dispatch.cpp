@@ -30,8 +30,7 @@ HRESULT GetProperty(IDispatch* object, DISPID id, VARIANT* value)
     if (!object || !value)
         return E_POINTER;
     DISPPARAMS params = {nullptr, nullptr, 0, 0};
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, value, nullptr,
-                          nullptr);
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params, value, nullptr, nullptr);
 }
 
 HRESULT PutProperty(IDispatch* object, DISPID id, const VARIANT& value)
@@ -41,8 +40,7 @@ HRESULT PutProperty(IDispatch* object, DISPID id, const VARIANT& value)
     VARIANT argument = value;
     DISPID named = DISPID_PROPERTYPUT;
     DISPPARAMS params = {&argument, &named, 1, 1};
-    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr,
-                          nullptr);
+    return object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
 }
 
 HRESULT GetDispatchId(IDispatch* object, const char* name, DISPID* id)

@@ -62,11 +62,10 @@ public:
     // Names are matched without regard to case. names[0] is the member, the
     // others its parameters; unknown names get DISPID_UNKNOWN and the call
     // answers DISP_E_UNKNOWNNAME. riid is IID_NULL.
-    virtual HRESULT GetIDsOfNames(REFIID riid, const OLECHAR* const* names, UINT count, LCID lcid,
-                                  DISPID* ids) = 0;
+    virtual HRESULT GetIDsOfNames(REFIID riid, const OLECHAR* const* names, UINT count, LCID lcid, DISPID* ids) = 0;
     // riid is IID_NULL; result, excepInfo and argError may be null.
-    virtual HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
-                           VARIANT* result, EXCEPINFO* excepInfo, UINT* argError) = 0;
+    virtual HRESULT Invoke(DISPID id, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params, VARIANT* result,
+                           EXCEPINFO* excepInfo, UINT* argError) = 0;
 };
 
 namespace com {
@@ -77,8 +76,7 @@ void ClearExcepInfo(EXCEPINFO* info);
 // Client calls. Arguments are given first to last (they are passed in
 // reverse order as DISPPARAMS wants); the variants stay the caller's.
 // result may be null.
-HRESULT CallMethod(IDispatch* object, DISPID id, std::initializer_list<VARIANT> arguments,
-                   VARIANT* result = nullptr);
+HRESULT CallMethod(IDispatch* object, DISPID id, std::initializer_list<VARIANT> arguments, VARIANT* result = nullptr);
 HRESULT GetProperty(IDispatch* object, DISPID id, VARIANT* value);
 HRESULT PutProperty(IDispatch* object, DISPID id, const VARIANT& value);
 // The DISPID of a member name.

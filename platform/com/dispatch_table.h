@@ -58,7 +58,7 @@ struct DispatchMember {
     DISPID id;
     MemberKind kind;
     std::vector<DispatchParameter> parameters;
-    VARTYPE result;  // VT_EMPTY: none; VT_VARIANT: whatever the handler gives
+    VARTYPE result; // VT_EMPTY: none; VT_VARIANT: whatever the handler gives
 };
 
 // One call as the handler sees it: the arguments converted to their declared
@@ -214,11 +214,10 @@ public:
         return T::DispatchMap().GetIDsOfNames(riid, names, count, ids);
     }
 
-    HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   EXCEPINFO* excepInfo, UINT* argError) override
+    HRESULT Invoke(DISPID id, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+                   UINT* argError) override
     {
-        return T::DispatchMap().Invoke(static_cast<T&>(*this), id, riid, flags, params, result, excepInfo,
-                                       argError);
+        return T::DispatchMap().Invoke(static_cast<T&>(*this), id, riid, flags, params, result, excepInfo, argError);
     }
 
 protected:

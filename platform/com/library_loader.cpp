@@ -29,8 +29,7 @@ HRESULT OpenServerLibrary(const std::string& path, void** handle)
                     path.c_str());
     *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!*handle)
-        return Fail(CO_E_DLLNOTFOUND, "cannot load the library %s: %s", path.c_str(),
-                    LoadFailureReason(path).c_str());
+        return Fail(CO_E_DLLNOTFOUND, "cannot load the library %s: %s", path.c_str(), LoadFailureReason(path).c_str());
     return S_OK;
 }
 

@@ -74,8 +74,7 @@ public:
     // object's window in parent at position (container coordinates, pixels);
     // OLEIVERB_PROPERTIES shows its property pages. OLEOBJ_E_INVALIDVERB for
     // verbs the object does not know.
-    virtual HRESULT DoVerb(LONG verb, IOleClientSite* activeSite, LONG index, HWND parent,
-                           const RECT* position) = 0;
+    virtual HRESULT DoVerb(LONG verb, IOleClientSite* activeSite, LONG index, HWND parent, const RECT* position) = 0;
     // Extents are in HIMETRIC (0.01 mm).
     virtual HRESULT SetExtent(DWORD aspect, const SIZEL* size) = 0;
     virtual HRESULT GetExtent(DWORD aspect, SIZEL* size) = 0;

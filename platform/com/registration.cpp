@@ -130,9 +130,9 @@ HRESULT RegisterServer(const char* typeLibText)
 HRESULT UnregisterServer(const char* typeLibText)
 {
     TLIBATTR library;
-    if (typeLibText && (FAILED(LibraryOfText(typeLibText, &library)) ||
-                        FAILED(UnRegisterTypeLib(library.guid, library.wMajorVerNum, library.wMinorVerNum,
-                                                 LOCALE_NEUTRAL))))
+    if (typeLibText &&
+        (FAILED(LibraryOfText(typeLibText, &library)) ||
+         FAILED(UnRegisterTypeLib(library.guid, library.wMajorVerNum, library.wMinorVerNum, LOCALE_NEUTRAL))))
         return SELFREG_E_TYPELIB;
     return SUCCEEDED(ClassFactory::UpdateRegistryAll(false)) ? S_OK : SELFREG_E_CLASS;
 }

@@ -23,15 +23,15 @@ namespace com {
 
 struct ClassInfo {
     CLSID clsid = GUID_NULL;
-    std::string progId;  // empty: none
+    std::string progId; // empty: none
     std::string typeName;
     std::string threadingModel = "Apartment";
     bool control = false;
     DWORD miscStatus = 0;
-    GUID typeLib = GUID_NULL;  // GUID_NULL: none
+    GUID typeLib = GUID_NULL; // GUID_NULL: none
     WORD typeLibMajor = 0;
     WORD typeLibMinor = 0;
-    int toolboxBitmap = 0;  // 0: none
+    int toolboxBitmap = 0; // 0: none
 };
 
 // Writes the class's keys, replacing an earlier registration of it.

@@ -244,8 +244,7 @@ HRESULT ReadAll(int descriptor, const std::string& filePath, off_t size, std::st
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(),
-                        std::strerror(errno));
+            return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
         if (count == 0)
             break;
         done += static_cast<size_t>(count);
@@ -451,8 +450,8 @@ HRESULT ParseRegistry(const std::string& text, const std::string& filePath, Regi
         const char* reason = lineNumber == 1 ? (line == kHeader ? nullptr : "not a Kalvorin registry file")
                                              : ParseLine(line, root, &current);
         if (reason)
-            return Fail(REGDB_E_READREGDB, "registry file %s is corrupt at line %d: %s", filePath.c_str(),
-                        lineNumber, reason);
+            return Fail(REGDB_E_READREGDB, "registry file %s is corrupt at line %d: %s", filePath.c_str(), lineNumber,
+                        reason);
     }
     return S_OK;
 }

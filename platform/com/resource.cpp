@@ -170,8 +170,7 @@ HRESULT LibraryFile::ReadSection(const char* name, std::vector<uint8_t>* content
     const size_t nameLength = std::strlen(name);
     for (const SectionHeader& section : sections) {
         size_t at = section.sh_name;
-        if (at < names.size() && names.size() - at > nameLength &&
-            std::memcmp(&names[at], name, nameLength + 1) == 0)
+        if (at < names.size() && names.size() - at > nameLength && std::memcmp(&names[at], name, nameLength + 1) == 0)
             return ReadContents(section, kMaxSectionSize, contents);
     }
     return S_FALSE;
@@ -205,8 +204,8 @@ HRESULT FindRecord(const std::string& library, const std::vector<uint8_t>& secti
         }
         ResourceHeader header;
         if (section.size() - offset < sizeof header)
-            return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA), "the resources of %s are damaged: a record is cut short",
-                        library.c_str());
+            return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),
+                        "the resources of %s are damaged: a record is cut short", library.c_str());
         std::memcpy(&header, &section[offset], sizeof header);
         if (header.magic != kResourceMagic)
             return Fail(HRESULT_FROM_WIN32(ERROR_INVALID_DATA),

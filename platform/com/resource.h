@@ -24,7 +24,7 @@ namespace com {
 constexpr uint32_t RT_BITMAP = 2;
 constexpr uint32_t RT_VERSION = 16;
 
-constexpr uint32_t kResourceMagic = 0x5352564B;  // "KVRS" in a little-endian file
+constexpr uint32_t kResourceMagic = 0x5352564B; // "KVRS" in a little-endian file
 constexpr size_t kResourceAlignment = 8;
 
 struct ResourceHeader {

@@ -222,8 +222,8 @@ public:
     {
         if (!attributes)
             return E_POINTER;
-        *attributes = TLIBATTR{description.guid, description.lcid, description.major, description.minor,
-                               description.flags};
+        *attributes =
+            TLIBATTR{description.guid, description.lcid, description.major, description.minor, description.flags};
         return S_OK;
     }
 

@@ -88,8 +88,8 @@ struct TLIBATTR {
 struct TYPEATTR {
     GUID guid;
     TYPEKIND typekind;
-    WORD cFuncs;       // members of a dispinterface
-    WORD cImplTypes;   // interfaces of a coclass
+    WORD cFuncs;     // members of a dispinterface
+    WORD cImplTypes; // interfaces of a coclass
     WORD wTypeFlags;
 };
 
@@ -97,8 +97,8 @@ struct FUNCDESC {
     MEMBERID memid;
     INVOKEKIND invkind;
     SHORT cParams;
-    VARTYPE vtReturn;           // VT_EMPTY for none
-    const VARTYPE* paramTypes;  // cParams types, valid while the type info lives
+    VARTYPE vtReturn;          // VT_EMPTY for none
+    const VARTYPE* paramTypes; // cParams types, valid while the type info lives
 };
 
 class ITypeLib;
@@ -141,8 +141,7 @@ public:
     // Name, help string, help context and help file (null when there is
     // none) of a type, or of the library for index -1; a type has help
     // context 0 and its library's help file. Any output may be null.
-    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext,
-                                     BSTR* helpFile) = 0;
+    virtual HRESULT GetDocumentation(INT index, BSTR* name, BSTR* docString, DWORD* helpContext, BSTR* helpFile) = 0;
     // Name and attributes (identifier and version) of an imported library,
     // by index in the order of the text; TYPE_E_ELEMENTNOTFOUND past the last.
     virtual HRESULT GetImportedLibrary(UINT index, BSTR* name, TLIBATTR* attributes) = 0;

@@ -23,7 +23,7 @@ struct TypeMember {
 struct ImplementedType {
     std::string name;
     INT flags = 0;
-    size_t typeIndex = 0;  // resolved after parsing
+    size_t typeIndex = 0; // resolved after parsing
 };
 
 struct TypeDescription {

@@ -2,8 +2,8 @@
 #include "com/type_library_model.h"
 
 #include <charconv>
-#include <tuple>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -209,8 +209,8 @@ struct TypeName {
 };
 
 constexpr TypeName kTypeNames[] = {
-    {"short", VT_I2},      {"long", VT_I4},         {"float", VT_R4},       {"double", VT_R8},
-    {"bool", VT_BOOL},     {"string", VT_BSTR},     {"dispatch", VT_DISPATCH}, {"unknown", VT_UNKNOWN},
+    {"short", VT_I2},        {"long", VT_I4},     {"float", VT_R4},          {"double", VT_R8},
+    {"bool", VT_BOOL},       {"string", VT_BSTR}, {"dispatch", VT_DISPATCH}, {"unknown", VT_UNKNOWN},
     {"variant", VT_VARIANT}, {"void", VT_EMPTY},
 };
 
@@ -223,8 +223,8 @@ VARTYPE ParseType(const Token& token, bool result)
     for (const TypeName& entry : kTypeNames) {
         if (token.quoted || name != entry.name)
             continue;
-        bool numeric = entry.type == VT_I2 || entry.type == VT_I4 || entry.type == VT_R4 ||
-                       entry.type == VT_R8 || entry.type == VT_BOOL;
+        bool numeric = entry.type == VT_I2 || entry.type == VT_I4 || entry.type == VT_R4 || entry.type == VT_R8 ||
+                       entry.type == VT_BOOL;
         if (entry.type == VT_EMPTY && !result)
             throw ParseError("void is only a result type");
         if (byReference && (result || !numeric))
@@ -334,8 +334,8 @@ private:
         type.guid = reader.Guid();
         if (kind == TKIND_COCLASS) {
             constexpr WORD kNonCreatable = 0x1;
-            WORD options = reader.Options({{"control", TYPEFLAG_FCONTROL}, {"noncreatable", kNonCreatable}},
-                                          &type.help);
+            WORD options =
+                reader.Options({{"control", TYPEFLAG_FCONTROL}, {"noncreatable", kNonCreatable}}, &type.help);
             type.flags = static_cast<WORD>((options & TYPEFLAG_FCONTROL) |
                                            ((options & kNonCreatable) ? 0 : TYPEFLAG_FCANCREATE));
         } else {

@@ -121,9 +121,9 @@ HRESULT LoadTypeLib(const char* libraryPath, ITypeLib** library)
     if (FAILED(com::OpenServerLibrary(libraryPath, &handle)))
         return TYPE_E_CANTLOADLIBRARY;
     auto text = com::FindServerExport<com::DllGetTypeLibTextFunction>(handle, "DllGetTypeLibText");
-    HRESULT hr = text && text() ? com::LoadTypeLibFromText(text(), library)
-                                : com::Fail(TYPE_E_CANTLOADLIBRARY, "the library %s carries no type library",
-                                            libraryPath);
+    HRESULT hr = text && text()
+                     ? com::LoadTypeLibFromText(text(), library)
+                     : com::Fail(TYPE_E_CANTLOADLIBRARY, "the library %s carries no type library", libraryPath);
     dlclose(handle);
     return hr;
 }

@@ -18,10 +18,8 @@ bool IsByRefType(VARTYPE vt)
     case VT_I4:
     case VT_R4:
     case VT_R8:
-    case VT_BOOL:
-        return (vt & VT_BYREF) != 0;
-    default:
-        return false;
+    case VT_BOOL: return (vt & VT_BYREF) != 0;
+    default: return false;
     }
 }
 
@@ -36,10 +34,8 @@ bool IsValueType(VARTYPE vt)
     case VT_BOOL:
     case VT_BSTR:
     case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return true;
-    default:
-        return false;
+    case VT_UNKNOWN: return true;
+    default: return false;
     }
 }
 
@@ -214,9 +210,7 @@ HRESULT ToNumberType(const VARIANT& value, VARTYPE vt, VARIANT* result)
             return DISP_E_OVERFLOW;
         result->fltVal = static_cast<FLOAT>(number);
         return S_OK;
-    default:
-        result->dblVal = number;
-        return S_OK;
+    default: result->dblVal = number; return S_OK;
     }
 }
 
@@ -257,14 +251,11 @@ HRESULT ToInterface(const VARIANT& value, VARTYPE vt, VARIANT* result)
 HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* result)
 {
     switch (vt) {
-    case VT_EMPTY:
-        VariantInit(result);
-        return S_OK;
+    case VT_EMPTY: VariantInit(result); return S_OK;
     case VT_I2:
     case VT_I4:
     case VT_R4:
-    case VT_R8:
-        return ToNumberType(value, vt, result);
+    case VT_R8: return ToNumberType(value, vt, result);
     case VT_BOOL: {
         bool truth;
         HRESULT hr = BoolFromValue(value, &truth);
@@ -275,10 +266,8 @@ HRESULT Convert(const VARIANT& value, USHORT flags, VARTYPE vt, VARIANT* result)
         result->boolVal = truth ? VARIANT_TRUE : VARIANT_FALSE;
         return S_OK;
     }
-    case VT_BSTR:
-        return ToBstr(value, flags, result);
-    default:
-        return ToInterface(value, vt, result);
+    case VT_BSTR: return ToBstr(value, flags, result);
+    default: return ToInterface(value, vt, result);
     }
 }
 

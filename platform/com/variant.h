@@ -28,7 +28,7 @@ enum VARENUM {
     VT_BSTR = 8,
     VT_DISPATCH = 9,
     VT_BOOL = 11,
-    VT_VARIANT = 12,  // a declared type only: "any variant"
+    VT_VARIANT = 12, // a declared type only: "any variant"
     VT_UNKNOWN = 13,
     VT_BYREF = 0x4000,
 };
@@ -57,7 +57,7 @@ struct VARIANT {
 using VARIANTARG = VARIANT;
 
 // Flags of VariantChangeType.
-constexpr USHORT VARIANT_ALPHABOOL = 0x2;  // booleans become "True" and "False"
+constexpr USHORT VARIANT_ALPHABOOL = 0x2; // booleans become "True" and "False"
 
 // Makes the variant VT_EMPTY without looking at what it held.
 void VariantInit(VARIANT* variant);

@@ -36,7 +36,7 @@ struct VersionInfo {
     WORD fileVersion[4] = {0, 0, 0, 0};
     WORD productVersion[4] = {0, 0, 0, 0};
     std::vector<VersionTranslation> translations;
-    std::vector<std::pair<std::string, std::string>> strings;  // in the text's order
+    std::vector<std::pair<std::string, std::string>> strings; // in the text's order
 
     // The value of the string entry of that name, or null.
     const std::string* Find(const std::string& name) const;
@@ -52,8 +52,8 @@ HRESULT GetFileVersionInfo(const std::string& library, VersionInfo* info);
 
 } // namespace com
 
-#define KVR_VERSION_RESOURCE(name, text)                                                                   \
-    KVR_RESOURCE_SECTION const ::com::ResourceRecord<sizeof(text)> name = {                                \
+#define KVR_VERSION_RESOURCE(name, text)                                                                               \
+    KVR_RESOURCE_SECTION const ::com::ResourceRecord<sizeof(text)> name = {                                            \
         {::com::kResourceMagic, ::com::RT_VERSION, ::com::kVersionResourceId, sizeof(text)}, text}
 
 #endif

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr TT_UShort kResolution = 96;   // dots per inch of every instance
+constexpr TT_UShort kResolution = 96; // dots per inch of every instance
 constexpr TT_F26Dot6 kDefaultCharSize = 10 * 64;
 
 struct FaceRecord;
@@ -56,7 +56,7 @@ struct FaceRecord {
     TT_OS2 os2 = {};
     std::vector<std::unique_ptr<InstanceRecord>> instances;
     std::vector<std::unique_ptr<GlyphRecord>> glyphs;
-    std::vector<std::unique_ptr<CharMapRecord>> charMaps;  // one slot per map, made on demand
+    std::vector<std::unique_ptr<CharMapRecord>> charMaps; // one slot per map, made on demand
 };
 
 template <typename Record, typename Handle>

@@ -20,15 +20,25 @@ typedef char TT_Char;
 typedef char TT_String;
 typedef char TT_Text;
 typedef int TT_Bool;
-typedef int32_t TT_Fixed;      // 16.16
-typedef long TT_F26Dot6;       // 26.6 fixed point
-typedef long TT_Pos;           // 26.6 pixels, or font units when unscaled
+typedef int32_t TT_Fixed; // 16.16
+typedef long TT_F26Dot6;  // 26.6 fixed point
+typedef long TT_Pos;      // 26.6 pixels, or font units when unscaled
 
-struct TT_Engine { void* z = nullptr; };
-struct TT_Face { void* z = nullptr; };
-struct TT_Instance { void* z = nullptr; };
-struct TT_Glyph { void* z = nullptr; };
-struct TT_CharMap { void* z = nullptr; };
+struct TT_Engine {
+    void* z = nullptr;
+};
+struct TT_Face {
+    void* z = nullptr;
+};
+struct TT_Instance {
+    void* z = nullptr;
+};
+struct TT_Glyph {
+    void* z = nullptr;
+};
+struct TT_CharMap {
+    void* z = nullptr;
+};
 
 struct TT_Vector {
     TT_F26Dot6 x, y;
@@ -101,70 +111,70 @@ constexpr TT_UShort TTLOAD_HINT_GLYPH = 2;
 constexpr TT_UShort TTLOAD_DEFAULT = TTLOAD_SCALE_GLYPH | TTLOAD_HINT_GLYPH;
 
 // The 1.x error codes, as X(name, code).
-#define KVR_TT_ERRORS(X)                                  \
-    X(TT_Err_Invalid_Face_Handle, 0x001)                  \
-    X(TT_Err_Invalid_Instance_Handle, 0x002)              \
-    X(TT_Err_Invalid_Glyph_Handle, 0x003)                 \
-    X(TT_Err_Invalid_CharMap_Handle, 0x004)               \
-    X(TT_Err_Invalid_Result_Address, 0x005)               \
-    X(TT_Err_Invalid_Glyph_Index, 0x006)                  \
-    X(TT_Err_Invalid_Argument, 0x007)                     \
-    X(TT_Err_Could_Not_Open_File, 0x008)                  \
-    X(TT_Err_File_Is_Not_Collection, 0x009)               \
-    X(TT_Err_Table_Missing, 0x00A)                        \
-    X(TT_Err_Invalid_Horiz_Metrics, 0x00B)                \
-    X(TT_Err_Invalid_CharMap_Format, 0x00C)               \
-    X(TT_Err_Invalid_PPem, 0x00D)                         \
-    X(TT_Err_Invalid_Vert_Metrics, 0x00E)                 \
-    X(TT_Err_Invalid_File_Format, 0x010)                  \
-    X(TT_Err_Invalid_Engine, 0x020)                       \
-    X(TT_Err_Too_Many_Extensions, 0x021)                  \
-    X(TT_Err_Extensions_Unsupported, 0x022)               \
-    X(TT_Err_Invalid_Extension_Id, 0x023)                 \
-    X(TT_Err_No_Vertical_Data, 0x030)                     \
-    X(TT_Err_Max_Profile_Missing, 0x080)                  \
-    X(TT_Err_Header_Table_Missing, 0x081)                 \
-    X(TT_Err_Horiz_Header_Missing, 0x082)                 \
-    X(TT_Err_Locations_Missing, 0x083)                    \
-    X(TT_Err_Name_Table_Missing, 0x084)                   \
-    X(TT_Err_CMap_Table_Missing, 0x085)                   \
-    X(TT_Err_Hmtx_Table_Missing, 0x086)                   \
-    X(TT_Err_OS2_Table_Missing, 0x087)                    \
-    X(TT_Err_Post_Table_Missing, 0x088)                   \
-    X(TT_Err_Glyf_Table_Missing, 0x089)                   \
-    X(TT_Err_Out_Of_Memory, 0x100)                        \
-    X(TT_Err_Invalid_File_Offset, 0x200)                  \
-    X(TT_Err_Invalid_File_Read, 0x201)                    \
-    X(TT_Err_Invalid_Frame_Access, 0x202)                 \
-    X(TT_Err_Too_Many_Points, 0x300)                      \
-    X(TT_Err_Too_Many_Contours, 0x301)                    \
-    X(TT_Err_Invalid_Composite, 0x302)                    \
-    X(TT_Err_Too_Many_Ins, 0x303)                         \
-    X(TT_Err_Invalid_Opcode, 0x400)                       \
-    X(TT_Err_Too_Few_Arguments, 0x401)                    \
-    X(TT_Err_Stack_Overflow, 0x402)                       \
-    X(TT_Err_Code_Overflow, 0x403)                        \
-    X(TT_Err_Bad_Argument, 0x404)                         \
-    X(TT_Err_Divide_By_Zero, 0x405)                       \
-    X(TT_Err_Storage_Overflow, 0x406)                     \
-    X(TT_Err_Cvt_Overflow, 0x407)                         \
-    X(TT_Err_Invalid_Reference, 0x408)                    \
-    X(TT_Err_Invalid_Distance, 0x409)                     \
-    X(TT_Err_Interpolate_Twilight, 0x40A)                 \
-    X(TT_Err_Debug_OpCode, 0x40B)                         \
-    X(TT_Err_ENDF_In_Exec_Stream, 0x40C)                  \
-    X(TT_Err_Out_Of_CodeRanges, 0x40D)                    \
-    X(TT_Err_Nested_DEFS, 0x40E)                          \
-    X(TT_Err_Invalid_CodeRange, 0x40F)                    \
-    X(TT_Err_Invalid_Displacement, 0x410)                 \
-    X(TT_Err_Execution_Too_Long, 0x411)                   \
-    X(TT_Err_Nested_Frame_Access, 0x500)                  \
-    X(TT_Err_Invalid_Cache_List, 0x501)                   \
-    X(TT_Err_Could_Not_Find_Context, 0x502)               \
-    X(TT_Err_Unlisted_Object, 0x503)                      \
-    X(TT_Err_Raster_Pool_Overflow, 0x600)                 \
-    X(TT_Err_Raster_Negative_Height, 0x601)               \
-    X(TT_Err_Raster_Invalid_Value, 0x602)                 \
+#define KVR_TT_ERRORS(X)                                                                                               \
+    X(TT_Err_Invalid_Face_Handle, 0x001)                                                                               \
+    X(TT_Err_Invalid_Instance_Handle, 0x002)                                                                           \
+    X(TT_Err_Invalid_Glyph_Handle, 0x003)                                                                              \
+    X(TT_Err_Invalid_CharMap_Handle, 0x004)                                                                            \
+    X(TT_Err_Invalid_Result_Address, 0x005)                                                                            \
+    X(TT_Err_Invalid_Glyph_Index, 0x006)                                                                               \
+    X(TT_Err_Invalid_Argument, 0x007)                                                                                  \
+    X(TT_Err_Could_Not_Open_File, 0x008)                                                                               \
+    X(TT_Err_File_Is_Not_Collection, 0x009)                                                                            \
+    X(TT_Err_Table_Missing, 0x00A)                                                                                     \
+    X(TT_Err_Invalid_Horiz_Metrics, 0x00B)                                                                             \
+    X(TT_Err_Invalid_CharMap_Format, 0x00C)                                                                            \
+    X(TT_Err_Invalid_PPem, 0x00D)                                                                                      \
+    X(TT_Err_Invalid_Vert_Metrics, 0x00E)                                                                              \
+    X(TT_Err_Invalid_File_Format, 0x010)                                                                               \
+    X(TT_Err_Invalid_Engine, 0x020)                                                                                    \
+    X(TT_Err_Too_Many_Extensions, 0x021)                                                                               \
+    X(TT_Err_Extensions_Unsupported, 0x022)                                                                            \
+    X(TT_Err_Invalid_Extension_Id, 0x023)                                                                              \
+    X(TT_Err_No_Vertical_Data, 0x030)                                                                                  \
+    X(TT_Err_Max_Profile_Missing, 0x080)                                                                               \
+    X(TT_Err_Header_Table_Missing, 0x081)                                                                              \
+    X(TT_Err_Horiz_Header_Missing, 0x082)                                                                              \
+    X(TT_Err_Locations_Missing, 0x083)                                                                                 \
+    X(TT_Err_Name_Table_Missing, 0x084)                                                                                \
+    X(TT_Err_CMap_Table_Missing, 0x085)                                                                                \
+    X(TT_Err_Hmtx_Table_Missing, 0x086)                                                                                \
+    X(TT_Err_OS2_Table_Missing, 0x087)                                                                                 \
+    X(TT_Err_Post_Table_Missing, 0x088)                                                                                \
+    X(TT_Err_Glyf_Table_Missing, 0x089)                                                                                \
+    X(TT_Err_Out_Of_Memory, 0x100)                                                                                     \
+    X(TT_Err_Invalid_File_Offset, 0x200)                                                                               \
+    X(TT_Err_Invalid_File_Read, 0x201)                                                                                 \
+    X(TT_Err_Invalid_Frame_Access, 0x202)                                                                              \
+    X(TT_Err_Too_Many_Points, 0x300)                                                                                   \
+    X(TT_Err_Too_Many_Contours, 0x301)                                                                                 \
+    X(TT_Err_Invalid_Composite, 0x302)                                                                                 \
+    X(TT_Err_Too_Many_Ins, 0x303)                                                                                      \
+    X(TT_Err_Invalid_Opcode, 0x400)                                                                                    \
+    X(TT_Err_Too_Few_Arguments, 0x401)                                                                                 \
+    X(TT_Err_Stack_Overflow, 0x402)                                                                                    \
+    X(TT_Err_Code_Overflow, 0x403)                                                                                     \
+    X(TT_Err_Bad_Argument, 0x404)                                                                                      \
+    X(TT_Err_Divide_By_Zero, 0x405)                                                                                    \
+    X(TT_Err_Storage_Overflow, 0x406)                                                                                  \
+    X(TT_Err_Cvt_Overflow, 0x407)                                                                                      \
+    X(TT_Err_Invalid_Reference, 0x408)                                                                                 \
+    X(TT_Err_Invalid_Distance, 0x409)                                                                                  \
+    X(TT_Err_Interpolate_Twilight, 0x40A)                                                                              \
+    X(TT_Err_Debug_OpCode, 0x40B)                                                                                      \
+    X(TT_Err_ENDF_In_Exec_Stream, 0x40C)                                                                               \
+    X(TT_Err_Out_Of_CodeRanges, 0x40D)                                                                                 \
+    X(TT_Err_Nested_DEFS, 0x40E)                                                                                       \
+    X(TT_Err_Invalid_CodeRange, 0x40F)                                                                                 \
+    X(TT_Err_Invalid_Displacement, 0x410)                                                                              \
+    X(TT_Err_Execution_Too_Long, 0x411)                                                                                \
+    X(TT_Err_Nested_Frame_Access, 0x500)                                                                               \
+    X(TT_Err_Invalid_Cache_List, 0x501)                                                                                \
+    X(TT_Err_Could_Not_Find_Context, 0x502)                                                                            \
+    X(TT_Err_Unlisted_Object, 0x503)                                                                                   \
+    X(TT_Err_Raster_Pool_Overflow, 0x600)                                                                              \
+    X(TT_Err_Raster_Negative_Height, 0x601)                                                                            \
+    X(TT_Err_Raster_Invalid_Value, 0x602)                                                                              \
     X(TT_Err_Raster_Not_Initialized, 0x603)
 
 #define KVR_TT_ERROR_CONSTANT(name, code) constexpr TT_Error name = code;

@@ -52,9 +52,8 @@ BOOL AfxOleUnregisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid)
     return SUCCEEDED(UnRegisterTypeLib(libid, major, minor, lcid));
 }
 
-BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* progId, UINT typeNameId,
-                                UINT bitmapId, int flags, DWORD miscStatus, REFGUID libid, WORD major,
-                                WORD minor)
+BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* progId, UINT typeNameId, UINT bitmapId,
+                                int flags, DWORD miscStatus, REFGUID libid, WORD major, WORD minor)
 {
     com::ClassInfo info;
     info.clsid = clsid;
@@ -70,8 +69,7 @@ BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* 
     return RegisterClass(info);
 }
 
-BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, UINT typeNameId, int flags,
-                                     const char* progId)
+BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, UINT typeNameId, int flags, const char* progId)
 {
     com::ClassInfo info;
     info.clsid = clsid;

@@ -23,9 +23,8 @@ BOOL AfxOleUnregisterTypeLib(REFGUID libid, WORD major, WORD minor, LCID lcid = 
 // A control class: the CLSID keys with InprocServer32, ThreadingModel,
 // ProgID, Control, MiscStatus, TypeLib, Version and ToolboxBitmap32, and the
 // ProgID keys. The type name is string typeNameId of the module.
-BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* progId, UINT typeNameId,
-                                UINT bitmapId, int flags, DWORD miscStatus, REFGUID libid, WORD major,
-                                WORD minor);
+BOOL AfxOleRegisterControlClass(HINSTANCE instance, REFCLSID clsid, const char* progId, UINT typeNameId, UINT bitmapId,
+                                int flags, DWORD miscStatus, REFGUID libid, WORD major, WORD minor);
 // A property page class; with a ProgID its keys are written too.
 BOOL AfxOleRegisterPropertyPageClass(HINSTANCE instance, REFCLSID clsid, UINT typeNameId,
                                      int flags = afxRegApartmentThreading, const char* progId = nullptr);

@@ -21,7 +21,7 @@ struct StringResource {
 struct ModuleResources {
     std::vector<StringResource> strings;
     std::vector<DialogTemplate> dialogs;
-    const char* typeLibrary;  // com/type_library.h text, or null
+    const char* typeLibrary; // com/type_library.h text, or null
 };
 
 class COleControlModule {

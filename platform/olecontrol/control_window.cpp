@@ -27,14 +27,10 @@ UINT MouseKeyFlags(int flState)
 UINT MouseKeyOfButton(int flButton)
 {
     switch (flButton) {
-    case FL_LEFT_MOUSE:
-        return MK_LBUTTON;
-    case FL_MIDDLE_MOUSE:
-        return MK_MBUTTON;
-    case FL_RIGHT_MOUSE:
-        return MK_RBUTTON;
-    default:
-        return 0;
+    case FL_LEFT_MOUSE: return MK_LBUTTON;
+    case FL_MIDDLE_MOUSE: return MK_MBUTTON;
+    case FL_RIGHT_MOUSE: return MK_RBUTTON;
+    default: return 0;
     }
 }
 
@@ -70,17 +66,10 @@ void ExposeNow(Fl_Window* window)
 bool KeyOfButton(int flButton, MouseKey* key)
 {
     switch (flButton) {
-    case FL_LEFT_MOUSE:
-        *key = MouseKey::Left;
-        return true;
-    case FL_MIDDLE_MOUSE:
-        *key = MouseKey::Middle;
-        return true;
-    case FL_RIGHT_MOUSE:
-        *key = MouseKey::Right;
-        return true;
-    default:
-        return false;
+    case FL_LEFT_MOUSE: *key = MouseKey::Left; return true;
+    case FL_MIDDLE_MOUSE: *key = MouseKey::Middle; return true;
+    case FL_RIGHT_MOUSE: *key = MouseKey::Right; return true;
+    default: return false;
     }
 }
 
@@ -98,8 +87,7 @@ private:
 
 } // namespace
 
-ControlWindow::ControlWindow(COleControl& owner, int x, int y, int w, int h)
-    : Fl_Gl_Window(x, y, w, h), owner(&owner)
+ControlWindow::ControlWindow(COleControl& owner, int x, int y, int w, int h) : Fl_Gl_Window(x, y, w, h), owner(&owner)
 {
     mode(FL_RGB | FL_DOUBLE | FL_DEPTH);
     end();
@@ -161,13 +149,10 @@ int ControlWindow::handle(int event)
     case FL_PUSH:
     case FL_RELEASE:
     case FL_DRAG:
-    case FL_MOVE:
-        return HandleMouse(event);
+    case FL_MOVE: return HandleMouse(event);
     case FL_ENTER:
-    case FL_LEAVE:
-        return 1;
-    default:
-        return Fl_Gl_Window::handle(event);
+    case FL_LEAVE: return 1;
+    default: return Fl_Gl_Window::handle(event);
     }
 }
 
@@ -181,16 +166,13 @@ int ControlWindow::HandleMouse(int event)
         if (!KeyOfButton(Fl::event_button(), &key))
             return 0;
         // The second press of a double click (and of every further pair).
-        owner->MousePressed(key, Fl::event_clicks() % 2 == 1, flags | MouseKeyOfButton(Fl::event_button()),
-                            point);
+        owner->MousePressed(key, Fl::event_clicks() % 2 == 1, flags | MouseKeyOfButton(Fl::event_button()), point);
         return 1;
     case FL_RELEASE:
         if (!KeyOfButton(Fl::event_button(), &key))
             return 0;
         owner->MouseReleased(key, flags & ~MouseKeyOfButton(Fl::event_button()), point);
         return 1;
-    default:
-        owner->MouseMoved(flags, point);
-        return 1;
+    default: owner->MouseMoved(flags, point); return 1;
     }
 }

@@ -69,11 +69,9 @@ BOOL COleObjectFactory::UpdateRegistryAll(BOOL registering)
     return TRUE;
 }
 
-COleObjectFactory::ClassObject::ClassObject(COleObjectFactory& owner, com::ClassInfo info,
-                                            com::CreateFunction create)
+COleObjectFactory::ClassObject::ClassObject(COleObjectFactory& owner, com::ClassInfo info, com::CreateFunction create)
     : com::ClassFactory(std::move(info), create), owner(owner)
-{
-}
+{}
 
 HRESULT COleObjectFactory::ClassObject::UpdateRegistry(bool registering)
 {

@@ -331,14 +331,10 @@ HRESULT COleControl::DoVerb(LONG verb, IOleClientSite* activeSite, LONG, HWND pa
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
     case OLEIVERB_UIACTIVATE:
-    case OLEIVERB_INPLACEACTIVATE:
-        return ActivateInPlace(activeSite ? activeSite : clientSite.Get(), parent, position);
-    case OLEIVERB_HIDE:
-        return InPlaceDeactivate();
-    case OLEIVERB_PROPERTIES:
-        return OnProperties();
-    default:
-        return OLEOBJ_E_INVALIDVERB;
+    case OLEIVERB_INPLACEACTIVATE: return ActivateInPlace(activeSite ? activeSite : clientSite.Get(), parent, position);
+    case OLEIVERB_HIDE: return InPlaceDeactivate();
+    case OLEIVERB_PROPERTIES: return OnProperties();
+    default: return OLEOBJ_E_INVALIDVERB;
     }
 }
 
@@ -377,8 +373,7 @@ void COleControl::CreateControlWindow(HWND parent, const RECT& position)
     RECT placed = PositionInWindow(group, position);
     Fl_Group* current = Fl_Group::current();
     Fl_Group::current(nullptr);
-    window = new ControlWindow(*this, placed.left, placed.top, placed.right - placed.left,
-                               placed.bottom - placed.top);
+    window = new ControlWindow(*this, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
     Fl_Group::current(current);
     parentWindow = parent;
     group->add(window);
@@ -617,27 +612,17 @@ void COleControl::MousePressed(MouseKey key, bool doubleClick, UINT flags, CPoin
         else
             OnLButtonDown(flags, point);
         break;
-    case MouseKey::Middle:
-        OnMButtonDown(flags, point);
-        break;
-    case MouseKey::Right:
-        OnRButtonDown(flags, point);
-        break;
+    case MouseKey::Middle: OnMButtonDown(flags, point); break;
+    case MouseKey::Right: OnRButtonDown(flags, point); break;
     }
 }
 
 void COleControl::MouseReleased(MouseKey key, UINT flags, CPoint point)
 {
     switch (key) {
-    case MouseKey::Left:
-        OnLButtonUp(flags, point);
-        break;
-    case MouseKey::Middle:
-        OnMButtonUp(flags, point);
-        break;
-    case MouseKey::Right:
-        OnRButtonUp(flags, point);
-        break;
+    case MouseKey::Left: OnLButtonUp(flags, point); break;
+    case MouseKey::Middle: OnMButtonUp(flags, point); break;
+    case MouseKey::Right: OnRButtonUp(flags, point); break;
     }
 }
 
@@ -741,8 +726,8 @@ HRESULT COleControl::OnProperties()
     IUnknown* self = GetIDispatch(FALSE);
     std::u16string caption = com::Utf16FromUtf8(GetUserType());
     PreModalDialog(owner);
-    HRESULT hr = OleCreatePropertyFrame(owner, 0, 0, caption.c_str(), 1, &self, count, pages, AmbientLocaleID(),
-                                        0, nullptr);
+    HRESULT hr =
+        OleCreatePropertyFrame(owner, 0, 0, caption.c_str(), 1, &self, count, pages, AmbientLocaleID(), 0, nullptr);
     PostModalDialog(owner);
     return hr;
 }

@@ -26,8 +26,8 @@
 class ControlWindow;
 struct ControlTimer;
 
-class COleControl : public com::Object<IDispatch, IConnectionPointContainer, IPersistStreamInit, IOleObject,
-                                       IOleInPlaceObject> {
+class COleControl
+    : public com::Object<IDispatch, IConnectionPointContainer, IPersistStreamInit, IOleObject, IOleInPlaceObject> {
 public:
     COleControl();
 

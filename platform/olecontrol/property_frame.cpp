@@ -224,8 +224,8 @@ void Frame::UpdateApply()
 {
     if (!apply)
         return;
-    bool dirty = std::any_of(pages.begin(), pages.end(),
-                             [](const FramePage& page) { return page.page->IsPageDirty() == S_OK; });
+    bool dirty =
+        std::any_of(pages.begin(), pages.end(), [](const FramePage& page) { return page.page->IsPageDirty() == S_OK; });
     if (dirty)
         apply->activate();
     else
@@ -272,8 +272,8 @@ void Frame::Close()
 
 } // namespace
 
-HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, ULONG objectCount,
-                               IUnknown** objects, ULONG pageCount, const CLSID* pages, LCID lcid, DWORD, void*)
+HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, ULONG objectCount, IUnknown** objects,
+                               ULONG pageCount, const CLSID* pages, LCID lcid, DWORD, void*)
 {
     if ((objectCount > 0 && !objects) || (pageCount > 0 && !pages))
         return E_POINTER;

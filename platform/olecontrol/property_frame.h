@@ -21,9 +21,8 @@ class Fl_Widget;
 // x and y place the frame relative to the owner's top-left corner (to the
 // screen's without an owner). Answers S_OK once the frame is closed, or the
 // failure of a page that cannot be made or activated (no frame is shown).
-HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, ULONG objectCount,
-                               IUnknown** objects, ULONG pageCount, const CLSID* pages, LCID lcid,
-                               DWORD reserved, void* reserved2);
+HRESULT OleCreatePropertyFrame(HWND owner, UINT x, UINT y, LPCOLESTR caption, ULONG objectCount, IUnknown** objects,
+                               ULONG pageCount, const CLSID* pages, LCID lcid, DWORD reserved, void* reserved2);
 
 // A shown frame, as a test drives it.
 class PropertyFrame {

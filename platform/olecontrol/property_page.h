@@ -26,8 +26,7 @@ class Fl_Widget;
 class CDataExchange {
 public:
     CDataExchange(COlePropertyPage* page, BOOL saveAndValidate) : m_pDlgWnd(page), m_bSaveAndValidate(saveAndValidate)
-    {
-    }
+    {}
 
     COlePropertyPage* m_pDlgWnd;
     // TRUE: from the dialog to the members (and, on Apply, the properties).
@@ -86,9 +85,9 @@ private:
 
     struct PropertyBinding {
         std::string name;
-        BOOL loaded = FALSE;   // the value the objects had, or last got
+        BOOL loaded = FALSE; // the value the objects had, or last got
         BOOL* member = nullptr;
-        bool pending = false;  // to be written by DDP_PostProcessing
+        bool pending = false; // to be written by DDP_PostProcessing
     };
 
     void BuildDialog(Fl_Group* parent, const RECT& rect);
@@ -101,7 +100,7 @@ private:
     com::Ptr<IPropertyPageSite> site;
     std::vector<com::Ptr<IDispatch>> objects;
     std::vector<IDispatch*> objectArray;
-    Fl_Group* dialog = nullptr;  // the page's window while active
+    Fl_Group* dialog = nullptr; // the page's window while active
     std::map<int, Fl_Widget*> items;
     std::set<int> ignoredForApply;
     std::map<int, PropertyBinding> bindings;

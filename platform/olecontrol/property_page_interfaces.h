@@ -21,8 +21,8 @@ constexpr UINT SW_HIDE = 0;
 constexpr UINT SW_SHOW = 5;
 
 struct PROPPAGEINFO {
-    BSTR title;  // the caller frees it
-    SIZEL size;  // pixels
+    BSTR title; // the caller frees it
+    SIZEL size; // pixels
 };
 
 class IPropertyPageSite : public IUnknown {

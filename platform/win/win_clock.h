@@ -12,8 +12,8 @@ bool QueryPerformanceFrequency(int64_t* frequency);
 bool QueryPerformanceCounter(int64_t* counter);
 
 struct _timeb {
-    time_t time;             // whole seconds
-    unsigned short millitm;  // milliseconds within that second
+    time_t time;            // whole seconds
+    unsigned short millitm; // milliseconds within that second
     short timezone;
     short dstflag;
 };

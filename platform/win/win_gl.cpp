@@ -12,8 +12,8 @@
 struct HDC__ {
     Display* display;
     Window window;
-    VisualID visual;  // the window's own visual
-    int format;       // 0 until SetPixelFormat
+    VisualID visual; // the window's own visual
+    int format;      // 0 until SetPixelFormat
 };
 
 struct HGLRC__ {
@@ -97,8 +97,8 @@ PIXELFORMATDESCRIPTOR Describe(Display* display, XVisualInfo& visual)
     pfd.cAccumGreenBits = static_cast<BYTE>(Config(display, visual, GLX_ACCUM_GREEN_SIZE));
     pfd.cAccumBlueBits = static_cast<BYTE>(Config(display, visual, GLX_ACCUM_BLUE_SIZE));
     pfd.cAccumAlphaBits = static_cast<BYTE>(Config(display, visual, GLX_ACCUM_ALPHA_SIZE));
-    pfd.cAccumBits = static_cast<BYTE>(pfd.cAccumRedBits + pfd.cAccumGreenBits + pfd.cAccumBlueBits +
-                                       pfd.cAccumAlphaBits);
+    pfd.cAccumBits =
+        static_cast<BYTE>(pfd.cAccumRedBits + pfd.cAccumGreenBits + pfd.cAccumBlueBits + pfd.cAccumAlphaBits);
     pfd.cDepthBits = static_cast<BYTE>(Config(display, visual, GLX_DEPTH_SIZE));
     pfd.cStencilBits = static_cast<BYTE>(Config(display, visual, GLX_STENCIL_SIZE));
     pfd.cAuxBuffers = static_cast<BYTE>(Config(display, visual, GLX_AUX_BUFFERS));

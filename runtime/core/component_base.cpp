@@ -57,9 +57,9 @@ void ComponentBase::Draw()
 {
     if (!visible)
         return;
-    const bool pushed = !(rotation[0] == 0.0f && rotation[1] == 0.0f && rotation[2] == 0.0f &&
-                          rotationAngle[0] == 0.0f && rotationAngle[1] == 0.0f && scale[0] == 1.0f &&
-                          scale[1] == 1.0f && scale[2] == 1.0f);
+    const bool pushed =
+        !(rotation[0] == 0.0f && rotation[1] == 0.0f && rotation[2] == 0.0f && rotationAngle[0] == 0.0f &&
+          rotationAngle[1] == 0.0f && scale[0] == 1.0f && scale[1] == 1.0f && scale[2] == 1.0f);
     if (pushed)
         glPushMatrix();
     // A child may move or destroy this component while it draws: nothing of
@@ -100,8 +100,7 @@ DisplayObject* ComponentBase::Pick(const Vertex* windowPoint, float x, float y, 
         return nullptr;
     // Without matrices from a draw there is nowhere to look.
     Vertex direction;
-    if (!UnProject(windowPoint->x, windowPoint->y, windowPoint->z, &x, &y, &z, &direction, false, nullptr,
-                   nullptr))
+    if (!UnProject(windowPoint->x, windowPoint->y, windowPoint->z, &x, &y, &z, &direction, false, nullptr, nullptr))
         return nullptr;
     for (kvr::ListWalk walk(*this, kvr::ListWalk::TailToHead); kvr::ListItem* item = walk.Next();)
         if (DisplayObject* found = ObjectOf(item)->Pick(windowPoint, x, y, z, tol, &direction))
@@ -142,8 +141,8 @@ DisplayObject* ComponentBase::PickAt(InputEvent* event)
     DisplayObject* root = Root();
     Vertex window(static_cast<float>(event->x), static_cast<float>(event->y), event->z);
     Vertex direction;
-    if (!root->UnProject(window.x, window.y, window.z, &event->objectX, &event->objectY, &event->objectZ,
-                         &direction, false, nullptr, nullptr))
+    if (!root->UnProject(window.x, window.y, window.z, &event->objectX, &event->objectY, &event->objectZ, &direction,
+                         false, nullptr, nullptr))
         return nullptr;
     return root->Pick(&window, event->objectX, event->objectY, event->objectZ, 1.0f, &direction);
 }

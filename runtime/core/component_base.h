@@ -18,8 +18,7 @@ public:
     using Group::Parent;
     void Parent(DisplayFrame* frame) override;
     void Draw() override;
-    DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol,
-                        const Vertex* dir) override;
+    DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol, const Vertex* dir) override;
     int HandleEvent(InputEvent* event) override;
     void CalculateBoundingBox() override;
     // Only the location moves; the children stay where they are in the
@@ -57,7 +56,7 @@ private:
     bool busy = false;
     Vertex rotationAxis[2];
     float rotationAngle[2] = {0.0f, 0.0f};
-    FrameLink enclosingFrame;  // borrowed; null once that frame is gone
+    FrameLink enclosingFrame; // borrowed; null once that frame is gone
 };
 
 #endif

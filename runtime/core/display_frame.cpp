@@ -77,8 +77,7 @@ void DisplayFrame::InsertObject(DisplayObject* obj)
     // The root itself, or a group holding it, cannot go under the root.
     if (const Group* group = dynamic_cast<const Group*>(obj)) {
         if (group->Contains(root)) {
-            ReportError("%s holds the root of frame %s and cannot be inserted into it", obj->InstanceName(),
-                        name);
+            ReportError("%s holds the root of frame %s and cannot be inserted into it", obj->InstanceName(), name);
             return;
         }
     }

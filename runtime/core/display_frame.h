@@ -62,7 +62,7 @@ protected:
     void SetRoot(Group* newRoot, bool owned);
 
     MetaDataList metaData;
-    TexturePalette* texturePalette = nullptr;  // owned
+    TexturePalette* texturePalette = nullptr; // owned
 
 private:
     friend class FrameLink;
@@ -77,7 +77,7 @@ private:
     int height = 0;
     char name[kMaxFrameName + 1] = {};
     int userValue = 0;
-    FrameLink* links = nullptr;  // every link that names this frame
+    FrameLink* links = nullptr; // every link that names this frame
 };
 
 #endif

@@ -118,8 +118,7 @@ Vertex* DisplayObject::TexturePoints()
 void DisplayObject::GenerateInstanceName()
 {
     char text[64];
-    std::snprintf(text, sizeof text, "D%lX%d", static_cast<unsigned long>(ObjectClock.Seconds()),
-                  InstanceNameCounter);
+    std::snprintf(text, sizeof text, "D%lX%d", static_cast<unsigned long>(ObjectClock.Seconds()), InstanceNameCounter);
     ++InstanceNameCounter;
     SetInstanceName(text);
 }
@@ -279,13 +278,9 @@ void DisplayObject::UpdateParentBoundingBox()
         parentGroup->CalculateBoundingBox();
 }
 
-void DisplayObject::Calculate(double)
-{
-}
+void DisplayObject::Calculate(double) {}
 
-void DisplayObject::CalculateTexCoords()
-{
-}
+void DisplayObject::CalculateTexCoords() {}
 
 // ---- Placement accessors ----
 
@@ -330,12 +325,30 @@ void DisplayObject::GetLocation(float* x, float* y, float* z) const
     *z = location.z;
 }
 
-void DisplayObject::SetLocationX(float x) { location.x = x; }
-float DisplayObject::LocationX() const { return location.x; }
-void DisplayObject::SetLocationY(float y) { location.y = y; }
-float DisplayObject::LocationY() const { return location.y; }
-void DisplayObject::SetLocationZ(float z) { location.z = z; }
-float DisplayObject::LocationZ() const { return location.z; }
+void DisplayObject::SetLocationX(float x)
+{
+    location.x = x;
+}
+float DisplayObject::LocationX() const
+{
+    return location.x;
+}
+void DisplayObject::SetLocationY(float y)
+{
+    location.y = y;
+}
+float DisplayObject::LocationY() const
+{
+    return location.y;
+}
+void DisplayObject::SetLocationZ(float z)
+{
+    location.z = z;
+}
+float DisplayObject::LocationZ() const
+{
+    return location.z;
+}
 
 void DisplayObject::Translate(float dx, float dy, float dz)
 {
@@ -349,8 +362,14 @@ void DisplayObject::Translate(const float* d)
     DisplayObject::Translate(d[0], d[1], d[2]);
 }
 
-void DisplayObject::SetLineWidth(float w) { lineWidth = w; }
-float DisplayObject::LineWidth() const { return lineWidth; }
+void DisplayObject::SetLineWidth(float w)
+{
+    lineWidth = w;
+}
+float DisplayObject::LineWidth() const
+{
+    return lineWidth;
+}
 
 void DisplayObject::SetDynamicRotation(float x, float y, float z)
 {
@@ -373,18 +392,54 @@ void DisplayObject::SetScale(float x, float y, float z)
 
 // ---- Attribute accessors ----
 
-short DisplayObject::TextureIndex() const { return textureIndex; }
-void DisplayObject::SetTextureIndex(short index) { textureIndex = index; }
-uint8_t DisplayObject::ProtectionMode() const { return protectionMode; }
-void DisplayObject::SetProtectionMode(uint8_t mode) { protectionMode = mode; }
-int DisplayObject::TextureRepeat() const { return textureRepeat; }
-void DisplayObject::SetTextureRepeat(uint8_t repeat) { textureRepeat = repeat; }
-int DisplayObject::TextureMap() const { return textureMap; }
-void DisplayObject::SetTextureMap(uint8_t mode) { textureMap = mode; }
-int DisplayObject::TextureMinFilter() const { return textureMinFilter; }
-void DisplayObject::SetTextureMinFilter(uint8_t filter) { textureMinFilter = filter; }
-int DisplayObject::TextureMagFilter() const { return textureMagFilter; }
-void DisplayObject::SetTextureMagFilter(uint8_t filter) { textureMagFilter = filter; }
+short DisplayObject::TextureIndex() const
+{
+    return textureIndex;
+}
+void DisplayObject::SetTextureIndex(short index)
+{
+    textureIndex = index;
+}
+uint8_t DisplayObject::ProtectionMode() const
+{
+    return protectionMode;
+}
+void DisplayObject::SetProtectionMode(uint8_t mode)
+{
+    protectionMode = mode;
+}
+int DisplayObject::TextureRepeat() const
+{
+    return textureRepeat;
+}
+void DisplayObject::SetTextureRepeat(uint8_t repeat)
+{
+    textureRepeat = repeat;
+}
+int DisplayObject::TextureMap() const
+{
+    return textureMap;
+}
+void DisplayObject::SetTextureMap(uint8_t mode)
+{
+    textureMap = mode;
+}
+int DisplayObject::TextureMinFilter() const
+{
+    return textureMinFilter;
+}
+void DisplayObject::SetTextureMinFilter(uint8_t filter)
+{
+    textureMinFilter = filter;
+}
+int DisplayObject::TextureMagFilter() const
+{
+    return textureMagFilter;
+}
+void DisplayObject::SetTextureMagFilter(uint8_t filter)
+{
+    textureMagFilter = filter;
+}
 
 void DisplayObject::SetTextureBlendColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -404,14 +459,38 @@ void DisplayObject::GetTextureBlendColor(uint8_t* rgba) const
     std::memcpy(rgba, blendColor, 4);
 }
 
-int DisplayObject::PolygonMode() const { return polygonMode; }
-void DisplayObject::SetPolygonMode(uint8_t mode) { polygonMode = mode; }
-int DisplayObject::PolygonOffset() const { return polygonOffset; }
-void DisplayObject::SetPolygonOffset(int units) { polygonOffset = units; }
-int DisplayObject::PolygonEnd() const { return polygonEnd; }
-void DisplayObject::SetPolygonEnd(uint8_t end) { polygonEnd = end; }
-int DisplayObject::Shading() const { return shading; }
-void DisplayObject::SetShading(uint8_t value) { shading = value; }
+int DisplayObject::PolygonMode() const
+{
+    return polygonMode;
+}
+void DisplayObject::SetPolygonMode(uint8_t mode)
+{
+    polygonMode = mode;
+}
+int DisplayObject::PolygonOffset() const
+{
+    return polygonOffset;
+}
+void DisplayObject::SetPolygonOffset(int units)
+{
+    polygonOffset = units;
+}
+int DisplayObject::PolygonEnd() const
+{
+    return polygonEnd;
+}
+void DisplayObject::SetPolygonEnd(uint8_t end)
+{
+    polygonEnd = end;
+}
+int DisplayObject::Shading() const
+{
+    return shading;
+}
+void DisplayObject::SetShading(uint8_t value)
+{
+    shading = value;
+}
 
 void DisplayObject::SetColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 {
@@ -439,20 +518,71 @@ void DisplayObject::GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) con
     *a = color[3];
 }
 
-uint16_t DisplayObject::LineStipplePattern() const { return lineStipplePattern; }
-void DisplayObject::SetLineStipplePattern(uint16_t pattern) { lineStipplePattern = pattern; }
-uint8_t DisplayObject::LineStippleMultiplier() const { return lineStippleMultiplier; }
-void DisplayObject::SetLineStippleMultiplier(uint8_t factor) { lineStippleMultiplier = factor; }
-int DisplayObject::DepthTest() const { return depthTest; }
-void DisplayObject::SetDepthTest(bool on) { depthTest = on; }
-int DisplayObject::AntiAlias() const { return antiAlias; }
-void DisplayObject::SetAntiAlias(bool on) { antiAlias = on; }
-uint8_t DisplayObject::Visible() const { return visible; }
-void DisplayObject::SetVisible(bool on) { visible = on; }
-uint8_t DisplayObject::Blinking() const { return blinking; }
-void DisplayObject::SetBlinking(bool on) { blinking = on; }
-float DisplayObject::BlinkRate() const { return blinkRate; }
-void DisplayObject::SetBlinkRate(float rate) { blinkRate = rate; }
-int DisplayObject::AlphaMode() const { return alphaMode; }
-void DisplayObject::SetAlphaMode(int mode) { alphaMode = mode; }
-uint8_t DisplayObject::Pickable() const { return visible; }
+uint16_t DisplayObject::LineStipplePattern() const
+{
+    return lineStipplePattern;
+}
+void DisplayObject::SetLineStipplePattern(uint16_t pattern)
+{
+    lineStipplePattern = pattern;
+}
+uint8_t DisplayObject::LineStippleMultiplier() const
+{
+    return lineStippleMultiplier;
+}
+void DisplayObject::SetLineStippleMultiplier(uint8_t factor)
+{
+    lineStippleMultiplier = factor;
+}
+int DisplayObject::DepthTest() const
+{
+    return depthTest;
+}
+void DisplayObject::SetDepthTest(bool on)
+{
+    depthTest = on;
+}
+int DisplayObject::AntiAlias() const
+{
+    return antiAlias;
+}
+void DisplayObject::SetAntiAlias(bool on)
+{
+    antiAlias = on;
+}
+uint8_t DisplayObject::Visible() const
+{
+    return visible;
+}
+void DisplayObject::SetVisible(bool on)
+{
+    visible = on;
+}
+uint8_t DisplayObject::Blinking() const
+{
+    return blinking;
+}
+void DisplayObject::SetBlinking(bool on)
+{
+    blinking = on;
+}
+float DisplayObject::BlinkRate() const
+{
+    return blinkRate;
+}
+void DisplayObject::SetBlinkRate(float rate)
+{
+    blinkRate = rate;
+}
+int DisplayObject::AlphaMode() const
+{
+    return alphaMode;
+}
+void DisplayObject::SetAlphaMode(int mode)
+{
+    alphaMode = mode;
+}
+uint8_t DisplayObject::Pickable() const
+{
+    return visible;
+}

@@ -25,9 +25,9 @@ struct DisplayObjectFields {
     Vertex location;
     int32_t vertexCount = 0;
     int32_t texCoordCount = 0;
-    Vertex* vertices = nullptr;    // owned, vertexCount entries
-    Vertex* texCoords = nullptr;   // owned, texCoordCount entries (x = s, y = t)
-    Vertex* normals = nullptr;     // owned, one per vertex when present
+    Vertex* vertices = nullptr;  // owned, vertexCount entries
+    Vertex* texCoords = nullptr; // owned, texCoordCount entries (x = s, y = t)
+    Vertex* normals = nullptr;   // owned, one per vertex when present
     float rotation[3] = {0.0f, 0.0f, 0.0f};
     Vertex rotationOrigin;
     float scale[3] = {1.0f, 1.0f, 1.0f};
@@ -53,12 +53,12 @@ struct DisplayObjectFields {
     int32_t alphaMode = ALPHA_MODE_256_LEVEL;
     int32_t polygonOffset = 0;
     uint8_t color[4] = {0, 0, 0, 255};
-    char* name = nullptr;                 // owned, never null once constructed
-    FrameLink parent;                     // borrowed; null once the frame is gone
-    Group* parentGroup = nullptr;         // borrowed
-    double* savedModelview = nullptr;     // owned, 16 doubles once saved
-    double* savedProjection = nullptr;    // owned, 16 doubles once saved
-    int32_t* savedViewport = nullptr;     // owned, 4 ints once saved
+    char* name = nullptr;              // owned, never null once constructed
+    FrameLink parent;                  // borrowed; null once the frame is gone
+    Group* parentGroup = nullptr;      // borrowed
+    double* savedModelview = nullptr;  // owned, 16 doubles once saved
+    double* savedProjection = nullptr; // owned, 16 doubles once saved
+    int32_t* savedViewport = nullptr;  // owned, 4 ints once saved
 };
 
 // The abstract base of every drawable thing of the runtime.
@@ -92,8 +92,7 @@ public:
     virtual void Draw() = 0;
     virtual bool HitTest(float x, float y, float z, float tol, const Vertex* verts, int n, const Vertex* dir);
     virtual bool HitTest(float x, float y, float z, float tol, const Vertex* dir);
-    virtual DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol,
-                                const Vertex* dir);
+    virtual DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol, const Vertex* dir);
     virtual int TypeCode() const = 0;
     virtual const char* ClassName() const = 0;
     virtual bool InsideRectangle(Vertex a, Vertex b);
@@ -179,8 +178,7 @@ public:
 
     // Extents and editing.
     virtual void GetExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ);
-    virtual void GetTextureExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY,
-                                   float* maxZ);
+    virtual void GetTextureExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ);
     virtual int PickVertex(float x, float y, float tol);
     virtual int PickTexturePoint(float x, float y, float tol);
     virtual int PickHandleBar(float x, float y, float tol);
@@ -324,7 +322,7 @@ private:
     // the key.
     static bool ApplyResource(DisplayObject* o, const char* key, const char* value);
 
-    std::vector<ObjectList*> listings;  // one entry per list item holding this object
+    std::vector<ObjectList*> listings; // one entry per list item holding this object
     bool unknownMappingReported = false;
 };
 

@@ -99,8 +99,7 @@ bool DisplayObject::ApplyAlphaMode()
         glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.5f);
         return true;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -277,8 +277,7 @@ void DisplayObject::GetExtents(float* minX, float* minY, float* minZ, float* max
     e.Write(minX, minY, minZ, maxX, maxY, maxZ);
 }
 
-void DisplayObject::GetTextureExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY,
-                                      float* maxZ)
+void DisplayObject::GetTextureExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ)
 {
     Vertex* points = TexturePoints();
     Extents e = Extents::Of(VertexAdd(points[0], location));
@@ -331,8 +330,7 @@ float DisplayObject::DynamicRotation(int axis) const
 
 bool DisplayObject::HasDynamicRotation() const
 {
-    return std::fabs(rotation[0]) >= 0.0001f || std::fabs(rotation[1]) >= 0.0001f ||
-           std::fabs(rotation[2]) >= 0.0001f;
+    return std::fabs(rotation[0]) >= 0.0001f || std::fabs(rotation[1]) >= 0.0001f || std::fabs(rotation[2]) >= 0.0001f;
 }
 
 // ---- Turning the geometry ----

@@ -172,8 +172,8 @@ const int32_t* DisplayObject::FindViewport() const
     return nullptr;
 }
 
-int DisplayObject::UnProject(float winX, float winY, float winZ, float* objX, float* objY, float* objZ,
-                             Vertex* ray, bool intersectPlane, const int32_t* viewport, const double* projection)
+int DisplayObject::UnProject(float winX, float winY, float winZ, float* objX, float* objY, float* objZ, Vertex* ray,
+                             bool intersectPlane, const int32_t* viewport, const double* projection)
 {
     *objX = *objY = *objZ = 0.0f;
     const double* modelview = FindModelviewMatrix();
@@ -199,8 +199,7 @@ int DisplayObject::UnProject(float winX, float winY, float winZ, float* objX, fl
         ray = &temporary;
     GLdouble nx, ny, nz;
     if (gluUnProject(winX, winY, 0.0, modelview, projection, viewport, &nx, &ny, &nz)) {
-        *ray = Vertex(static_cast<float>(*objX - nx), static_cast<float>(*objY - ny),
-                      static_cast<float>(*objZ - nz));
+        *ray = Vertex(static_cast<float>(*objX - nx), static_cast<float>(*objY - ny), static_cast<float>(*objZ - nz));
         NormalizeVertex(*ray);
     }
     if (intersectPlane && vertexCount >= 3) {

@@ -26,12 +26,8 @@ bool DisplayObject::SetTextureMapping()
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
 
     switch (textureMap) {
-    case TEXTURE_MAP_MODULATE:
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-        break;
-    case TEXTURE_MAP_DECAL:
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL);
-        break;
+    case TEXTURE_MAP_MODULATE: glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE); break;
+    case TEXTURE_MAP_DECAL: glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); break;
     case TEXTURE_MAP_BLEND: {
         glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND);
         const GLfloat blend[4] = {blendColor[0] * 0.0039215689f, blendColor[1] * 0.0039215689f,
@@ -39,9 +35,7 @@ bool DisplayObject::SetTextureMapping()
         glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, blend);
         break;
     }
-    case TEXTURE_MAP_REPLACE:
-        glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-        break;
+    case TEXTURE_MAP_REPLACE: glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE); break;
     default:
         // Once per object: a modal report at every frame would never let the
         // user out.

@@ -28,7 +28,7 @@ void DisplayObject::FitTexturePointsToImage()
     const float width = static_cast<float>(parent->Palette()->Width(textureIndex));
     const float height = static_cast<float>(parent->Palette()->Height(textureIndex));
     if (!(width > 0.0f) || !(height > 0.0f))
-        return;  // no image to fit to
+        return; // no image to fit to
 
     Vertex a, b, c, normal;
     if (!PolygonPlane(a, b, c, normal)) {

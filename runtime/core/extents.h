@@ -14,8 +14,7 @@ struct Extents {
     static Extents Of(const Vertex& p);
     void Add(const Vertex& p);
     // Into GetExtents's six outputs.
-    void Write(float* outMinX, float* outMinY, float* outMinZ, float* outMaxX, float* outMaxY,
-               float* outMaxZ) const;
+    void Write(float* outMinX, float* outMinY, float* outMinZ, float* outMaxX, float* outMaxY, float* outMaxZ) const;
 };
 
 Extents ExtentsOf(DisplayObject& object);

@@ -71,7 +71,7 @@ void GLPolygon::CalculateTexCoords()
     const double width = VertexDistance(p[1], p[0]);
     const double height = VertexDistance(p[2], p[1]);
     if (!(width > 0.0) || !(height > 0.0))
-        return;  // a frame without area gives no coordinates
+        return; // a frame without area gives no coordinates
 
     if (!texCoords || texCoordCount != vertexCount) {
         delete[] texCoords;

@@ -196,8 +196,7 @@ DisplayObject* Group::Pick(const Vertex* windowPoint, float x, float y, float z,
         return nullptr;
     Vertex direction;
     if (HasDynamicRotation()) {
-        if (!UnProject(windowPoint->x, windowPoint->y, windowPoint->z, &x, &y, &z, &direction, false,
-                       nullptr, nullptr))
+        if (!UnProject(windowPoint->x, windowPoint->y, windowPoint->z, &x, &y, &z, &direction, false, nullptr, nullptr))
             return nullptr;
         dir = &direction;
     }
@@ -482,16 +481,46 @@ void Group::SetAlphaMode(int mode)
     EachChild([mode](DisplayObject* child) { child->SetAlphaMode(mode); });
 }
 
-int Group::TextureRepeat() const { return CommonValue(&DisplayObject::TextureRepeat); }
-int Group::TextureMap() const { return CommonValue(&DisplayObject::TextureMap); }
-int Group::TextureMinFilter() const { return CommonValue(&DisplayObject::TextureMinFilter); }
-int Group::TextureMagFilter() const { return CommonValue(&DisplayObject::TextureMagFilter); }
-int Group::PolygonMode() const { return CommonValue(&DisplayObject::PolygonMode); }
-int Group::PolygonEnd() const { return CommonValue(&DisplayObject::PolygonEnd); }
-int Group::Shading() const { return CommonValue(&DisplayObject::Shading); }
-int Group::DepthTest() const { return CommonValue(&DisplayObject::DepthTest); }
-int Group::AntiAlias() const { return CommonValue(&DisplayObject::AntiAlias); }
-int Group::AlphaMode() const { return CommonValue(&DisplayObject::AlphaMode); }
+int Group::TextureRepeat() const
+{
+    return CommonValue(&DisplayObject::TextureRepeat);
+}
+int Group::TextureMap() const
+{
+    return CommonValue(&DisplayObject::TextureMap);
+}
+int Group::TextureMinFilter() const
+{
+    return CommonValue(&DisplayObject::TextureMinFilter);
+}
+int Group::TextureMagFilter() const
+{
+    return CommonValue(&DisplayObject::TextureMagFilter);
+}
+int Group::PolygonMode() const
+{
+    return CommonValue(&DisplayObject::PolygonMode);
+}
+int Group::PolygonEnd() const
+{
+    return CommonValue(&DisplayObject::PolygonEnd);
+}
+int Group::Shading() const
+{
+    return CommonValue(&DisplayObject::Shading);
+}
+int Group::DepthTest() const
+{
+    return CommonValue(&DisplayObject::DepthTest);
+}
+int Group::AntiAlias() const
+{
+    return CommonValue(&DisplayObject::AntiAlias);
+}
+int Group::AlphaMode() const
+{
+    return CommonValue(&DisplayObject::AlphaMode);
+}
 
 void Group::GetTextureBlendColor(uint8_t* rgba) const
 {

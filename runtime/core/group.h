@@ -28,8 +28,7 @@ public:
     void Draw() override;
     using DisplayObject::HitTest;
     bool HitTest(float x, float y, float z, float tol, const Vertex* dir) override;
-    DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol,
-                        const Vertex* dir) override;
+    DisplayObject* Pick(const Vertex* windowPoint, float x, float y, float z, float tol, const Vertex* dir) override;
     void GetExtents(float* minX, float* minY, float* minZ, float* maxX, float* maxY, float* maxZ) override;
     void Calculate(double seconds) override;
 

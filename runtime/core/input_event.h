@@ -30,12 +30,12 @@ enum InputModifier : uint32_t {
 struct InputEvent {
     uint16_t kind = EVENT_MOUSE;
     uint16_t subtype = MOUSE_PRESS;
-    int32_t x = 0;          // window pixels from the left edge
-    int32_t y = 0;          // window pixels upward from the bottom edge
-    float z = 0.5f;         // window depth for the unprojection
+    int32_t x = 0;  // window pixels from the left edge
+    int32_t y = 0;  // window pixels upward from the bottom edge
+    float z = 0.5f; // window depth for the unprojection
     uint8_t button = 0;
     uint32_t modifiers = 0;
-    float objectX = 0.0f;   // the pointer in the dispatching component's space
+    float objectX = 0.0f; // the pointer in the dispatching component's space
     float objectY = 0.0f;
     float objectZ = 0.0f;
 };

@@ -6,9 +6,9 @@
 class Image;
 
 enum TextureSlotState {
-    TEXTURE_SLOT_EMPTY = 0,   // no image
-    TEXTURE_SLOT_LOADED = 2,  // image in memory, no texture yet
-    TEXTURE_SLOT_BOUND = 3,   // texture uploaded at least once
+    TEXTURE_SLOT_EMPTY = 0,  // no image
+    TEXTURE_SLOT_LOADED = 2, // image in memory, no texture yet
+    TEXTURE_SLOT_BOUND = 3,  // texture uploaded at least once
 };
 
 // Longest texture file path a slot keeps.
@@ -18,7 +18,7 @@ constexpr int kTexturePaletteGrowth = 10;
 
 struct TextureSlot {
     int32_t state = TEXTURE_SLOT_EMPTY;
-    Image* image = nullptr;  // one reference held
+    Image* image = nullptr; // one reference held
     // The path given to Load; empty for SetImage and cleared slots.
     char name[kMaxTextureName + 1] = {};
 };

@@ -43,8 +43,7 @@ bool UsableFactors(float sx, float sy)
 // point 0 onto +X.
 class UprightTextureFrame {
 public:
-    UprightTextureFrame(const Vertex* points, const Vertex& location)
-        : origin(VertexAdd(points[1], location))
+    UprightTextureFrame(const Vertex* points, const Vertex& location) : origin(VertexAdd(points[1], location))
     {
         const Vertex xAxis(1.0f, 0.0f, 0.0f);
         angle = static_cast<float>(VertexAngle(VertexSubtract(points[0], points[1]), xAxis) * kDegreesPerRadian);

@@ -75,7 +75,10 @@ double Text::BottomEdgeAngle() const
 
 // ---- Editing state ----
 
-int Text::CursorPosition() const { return cursorPosition; }
+int Text::CursorPosition() const
+{
+    return cursorPosition;
+}
 
 void Text::StartEditing(int position)
 {
@@ -101,9 +104,18 @@ void Text::EditDone()
     EndEditing();
 }
 
-bool Text::IsChanged() const { return changed; }
-void Text::SetChanged() { changed = true; }
-void Text::ClearChanged() { changed = false; }
+bool Text::IsChanged() const
+{
+    return changed;
+}
+void Text::SetChanged()
+{
+    changed = true;
+}
+void Text::ClearChanged()
+{
+    changed = false;
+}
 
 // ---- Cursor moves ----
 
@@ -115,12 +127,8 @@ bool Text::MoveCursorPosition(int direction)
     const int before = cursorPosition;
     bool moved = false;
     switch (direction) {
-    case CURSOR_LINE_END:
-        moved = MoveToLineEnd();
-        break;
-    case CURSOR_LINE_START:
-        moved = MoveToLineStart();
-        break;
+    case CURSOR_LINE_END: moved = MoveToLineEnd(); break;
+    case CURSOR_LINE_START: moved = MoveToLineStart(); break;
     case CURSOR_LEFT:
         moved = cursorPosition > 1;
         if (moved)
@@ -144,15 +152,9 @@ bool Text::MoveCursorPosition(int direction)
         cursorPosition = length + 1;
         moved = before != length + 1;
         break;
-    case CURSOR_PREVIOUS_WORD:
-        moved = MoveToPreviousWord();
-        break;
-    case CURSOR_NEXT_WORD:
-        moved = MoveToNextWord();
-        break;
-    default:
-        ReportError("MoveCursorPosition() unknown direction");
-        break;
+    case CURSOR_PREVIOUS_WORD: moved = MoveToPreviousWord(); break;
+    case CURSOR_NEXT_WORD: moved = MoveToNextWord(); break;
+    default: ReportError("MoveCursorPosition() unknown direction"); break;
     }
     SetChanged();
     return moved;
@@ -409,10 +411,22 @@ bool Text::DeleteWordBackward()
 
 // ---- Selection ----
 
-void Text::SetSelectionEnd(int position) { selectionEnd = position == 0 ? 0 : PositionInText(position); }
-void Text::SetSelectionStart(int position) { selectionStart = position == 0 ? 0 : PositionInText(position); }
-int Text::SelectionEnd() const { return selectionEnd; }
-int Text::SelectionStart() const { return selectionStart; }
+void Text::SetSelectionEnd(int position)
+{
+    selectionEnd = position == 0 ? 0 : PositionInText(position);
+}
+void Text::SetSelectionStart(int position)
+{
+    selectionStart = position == 0 ? 0 : PositionInText(position);
+}
+int Text::SelectionEnd() const
+{
+    return selectionEnd;
+}
+int Text::SelectionStart() const
+{
+    return selectionStart;
+}
 
 void Text::SelectAll()
 {

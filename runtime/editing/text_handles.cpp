@@ -35,17 +35,13 @@ int QuarterTurns(double angle)
         return 0;
     switch (static_cast<int>(std::floor(angle * kQuarterTurnsPerRadian))) {
     case 1:
-    case 2:
-        return 1;
+    case 2: return 1;
     case 3:
-    case 4:  // exactly pi
-    case -4:
-        return 2;
+    case 4: // exactly pi
+    case -4: return 2;
     case -2:
-    case -3:
-        return -1;
-    default:
-        return 0;
+    case -3: return -1;
+    default: return 0;
     }
 }
 
@@ -113,9 +109,18 @@ void Text::MoveCorner(int k, float x, float y)
     }
 }
 
-void Text::MoveCorner1(float x, float y) { MoveCorner(1, x, y); }
-void Text::MoveCorner2(float x, float y) { MoveCorner(2, x, y); }
-void Text::MoveCorner3(float x, float y) { MoveCorner(3, x, y); }
+void Text::MoveCorner1(float x, float y)
+{
+    MoveCorner(1, x, y);
+}
+void Text::MoveCorner2(float x, float y)
+{
+    MoveCorner(2, x, y);
+}
+void Text::MoveCorner3(float x, float y)
+{
+    MoveCorner(3, x, y);
+}
 
 void Text::MoveVertex(int handle, float x, float y)
 {

@@ -12,14 +12,14 @@ struct AttributeName {
 // A table of names, ended by an entry with a null name.
 using AttributeNames = const AttributeName*;
 
-extern const AttributeName kTextureMapNames[];      // TEXTURE_MAP_MODULATE ... TEXTURE_MAP_REPLACE
-extern const AttributeName kTextureFilterNames[];   // TEXTURE_FILTER_NEAREST, TEXTURE_FILTER_LINEAR
-extern const AttributeName kPolygonModeNames[];     // POLY_MODE_UNDEFINED ... POLY_MODE_FILL_AND_OUTLINE
-extern const AttributeName kPolygonEndNames[];      // POLY_OPEN, POLY_CLOSED
-extern const AttributeName kAlphaModeNames[];       // ALPHA_MODE_UNDEFINED ... ALPHA_MODE_256_LEVEL
-extern const AttributeName kShadingNames[];         // FLAT, GOURAUD
-extern const AttributeName kSpacingNames[];         // KVR_SPACING_PROPORTIONAL, KVR_SPACING_FIXED
-extern const AttributeName kTextAlignNames[];       // KVR_TEXT_ALIGN_LEFT ... KVR_TEXT_ALIGN_JUSTIFY
+extern const AttributeName kTextureMapNames[];    // TEXTURE_MAP_MODULATE ... TEXTURE_MAP_REPLACE
+extern const AttributeName kTextureFilterNames[]; // TEXTURE_FILTER_NEAREST, TEXTURE_FILTER_LINEAR
+extern const AttributeName kPolygonModeNames[];   // POLY_MODE_UNDEFINED ... POLY_MODE_FILL_AND_OUTLINE
+extern const AttributeName kPolygonEndNames[];    // POLY_OPEN, POLY_CLOSED
+extern const AttributeName kAlphaModeNames[];     // ALPHA_MODE_UNDEFINED ... ALPHA_MODE_256_LEVEL
+extern const AttributeName kShadingNames[];       // FLAT, GOURAUD
+extern const AttributeName kSpacingNames[];       // KVR_SPACING_PROPORTIONAL, KVR_SPACING_FIXED
+extern const AttributeName kTextAlignNames[];     // KVR_TEXT_ALIGN_LEFT ... KVR_TEXT_ALIGN_JUSTIFY
 
 // The name of value in names, or null when it has none.
 const char* AttributeNameOf(AttributeNames names, int value);

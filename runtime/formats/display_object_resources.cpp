@@ -137,8 +137,8 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
         void (DisplayObject::*set)(bool);
     };
     static const BooleanKey booleanKeys[] = {
-        {"Visible", &DisplayObject::SetVisible},   {"Blink", &DisplayObject::SetBlinking},
-        {"Visibility", &DisplayObject::SetVisible}, {"AntiAlias", &DisplayObject::SetAntiAlias},
+        {"Visible", &DisplayObject::SetVisible},     {"Blink", &DisplayObject::SetBlinking},
+        {"Visibility", &DisplayObject::SetVisible},  {"AntiAlias", &DisplayObject::SetAntiAlias},
         {"DepthTest", &DisplayObject::SetDepthTest},
     };
     struct NamedKey {
@@ -161,72 +161,84 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
     };
     static const Key keys[] = {
         {"TextureRepeat", [](DisplayObject& o, const char* v) { o.SetTextureRepeat(ParseBool(v) ? 1 : 0); }},
-        {"Location", [](DisplayObject& o, const char* v) {
+        {"Location",
+         [](DisplayObject& o, const char* v) {
              float p[3] = {o.location.x, o.location.y, o.location.z};
              if (ReadReals(v, p, 3))
                  o.SetLocation(p[0], p[1], p[2]);
          }},
-        {"Rotation", [](DisplayObject& o, const char* v) {
+        {"Rotation",
+         [](DisplayObject& o, const char* v) {
              float p[3] = {o.rotation[0], o.rotation[1], o.rotation[2]};
              if (ReadReals(v, p, 3))
                  o.SetDynamicRotation(p[0], p[1], p[2]);
          }},
-        {"RotationOrigin", [](DisplayObject& o, const char* v) {
+        {"RotationOrigin",
+         [](DisplayObject& o, const char* v) {
              float p[3] = {o.rotationOrigin.x, o.rotationOrigin.y, o.rotationOrigin.z};
              if (ReadReals(v, p, 3))
                  o.SetRotationPoint(p[0], p[1], p[2]);
          }},
-        {"PolygonOffset", [](DisplayObject& o, const char* v) {
+        {"PolygonOffset",
+         [](DisplayObject& o, const char* v) {
              int32_t units;
              if (LeadingInt(v, units))
                  o.SetPolygonOffset(units);
          }},
-        {"LineStipplePattern", [](DisplayObject& o, const char* v) {
+        {"LineStipplePattern",
+         [](DisplayObject& o, const char* v) {
              int32_t pattern;
              if (LeadingInt(v, pattern))
                  o.SetLineStipplePattern(static_cast<uint16_t>(pattern & 0xFFFF));
          }},
-        {"LineStippleMultiplier", [](DisplayObject& o, const char* v) {
+        {"LineStippleMultiplier",
+         [](DisplayObject& o, const char* v) {
              int32_t factor;
              if (LeadingInt(v, factor))
                  o.SetLineStippleMultiplier(LowByte(factor));
          }},
-        {"LineWidth", [](DisplayObject& o, const char* v) {
+        {"LineWidth",
+         [](DisplayObject& o, const char* v) {
              float width;
              if (LeadingReal(v, width))
                  o.SetLineWidth(width);
          }},
-        {"AlphaMode", [](DisplayObject& o, const char* v) {
+        {"AlphaMode",
+         [](DisplayObject& o, const char* v) {
              const int mode = AttributeValueOf(kAlphaModeNames, v);
              if (mode >= 0)
                  o.SetAlphaMode(mode);
          }},
-        {"AlphaTest", [](DisplayObject& o, const char* v) {
-             o.SetAlphaMode(ParseBool(v) ? ALPHA_MODE_2_LEVEL : ALPHA_MODE_OPAQUE);
-         }},
-        {"BlinkRate", [](DisplayObject& o, const char* v) {
+        {"AlphaTest", [](DisplayObject& o,
+                         const char* v) { o.SetAlphaMode(ParseBool(v) ? ALPHA_MODE_2_LEVEL : ALPHA_MODE_OPAQUE); }},
+        {"BlinkRate",
+         [](DisplayObject& o, const char* v) {
              float rate;
              if (LeadingReal(v, rate))
                  o.SetBlinkRate(rate);
          }},
-        {"TextureIndex", [](DisplayObject& o, const char* v) {
+        {"TextureIndex",
+         [](DisplayObject& o, const char* v) {
              int32_t index;
              if (LeadingInt(v, index))
                  o.SetTextureIndex(static_cast<int16_t>(static_cast<uint16_t>(index & 0xFFFF)));
          }},
-        {"BlendColor", [](DisplayObject& o, const char* v) {
+        {"BlendColor",
+         [](DisplayObject& o, const char* v) {
              uint8_t rgba[4];
              std::memcpy(rgba, o.blendColor, 4);
              if (ReadRgba(v, rgba))
                  o.SetTextureBlendColor(rgba[0], rgba[1], rgba[2], rgba[3]);
          }},
-        {"Color", [](DisplayObject& o, const char* v) {
+        {"Color",
+         [](DisplayObject& o, const char* v) {
              uint8_t rgba[4];
              std::memcpy(rgba, o.color, 4);
              if (ReadRgba(v, rgba))
                  o.SetColor(rgba[0], rgba[1], rgba[2], rgba[3]);
          }},
-        {"NumVertices", [](DisplayObject& o, const char* v) {
+        {"NumVertices",
+         [](DisplayObject& o, const char* v) {
              int32_t n = 0;
              if (!ValueScanner(v).Int(n) || n == o.vertexCount || n < 0 || n > kMaxResourceArrayCount ||
                  !o.AcceptsVertexCount(n))
@@ -237,7 +249,8 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              o.normals = n > 0 ? new Vertex[n] : nullptr;
              o.vertexCount = n;
          }},
-        {"Vertex", [](DisplayObject& o, const char* v) {
+        {"Vertex",
+         [](DisplayObject& o, const char* v) {
              ValueScanner scanner(v);
              Vertex* vertex = ReadIndexedPoint(scanner, o.vertices, o.vertexCount);
              if (!vertex)
@@ -253,7 +266,8 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              vertex->a = LowByte(rgba[3]);
          }},
         {"TexturePoint", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texturePoints, 4); }},
-        {"NumTextureCoords", [](DisplayObject& o, const char* v) {
+        {"NumTextureCoords",
+         [](DisplayObject& o, const char* v) {
              int32_t n = 0;
              if (!ValueScanner(v).Int(n) || n <= 0 || n == o.texCoordCount || n > kMaxResourceArrayCount)
                  return;
@@ -262,7 +276,8 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              o.texCoordCount = n;
          }},
         {"TextureCoord", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texCoords, o.texCoordCount); }},
-        {"Normal", [](DisplayObject& o, const char* v) {
+        {"Normal",
+         [](DisplayObject& o, const char* v) {
              // A file names normals only for an object that has them: one
              // without them gets them, unless its vertices are a fixed box.
              const bool made = !o.normals && o.vertexCount > 0 && o.FixedVertexCount() == 0;

@@ -55,26 +55,30 @@ void Text::SetResource(const char* key, const char* value)
     // The font keys change one part of the request; the font's own name is
     // copied first, since the setter writes it.
     static const Key keys[] = {
-        {"String", [](Text& t, const char* v) {
+        {"String",
+         [](Text& t, const char* v) {
              char s[kMaxTextLength + 1];
              UnescapeResourceValue(s, v, sizeof s);
              t.SetString(s);
          }},
-        {kStringContinuedKey, [](Text& t, const char* v) {
+        {kStringContinuedKey,
+         [](Text& t, const char* v) {
              char s[kMaxTextLength + 1];
              std::memcpy(s, t.string, t.length + 1);
              UnescapeResourceValue(s + t.length, v, static_cast<int>(sizeof s) - t.length);
              t.SetString(s);
          }},
         {"FontName", [](Text& t, const char* v) { t.SetFont(v, t.fontSize, t.fontPrecision); }},
-        {"FontSize", [](Text& t, const char* v) {
+        {"FontSize",
+         [](Text& t, const char* v) {
              int32_t size;
              char font[kMaxFontName + 1];
              std::memcpy(font, t.fontName, sizeof font);
              if (ValueScanner(v).Int(size))
                  t.SetFont(font, size, t.fontPrecision);
          }},
-        {"FontPrecision", [](Text& t, const char* v) {
+        {"FontPrecision",
+         [](Text& t, const char* v) {
              float precision;
              char font[kMaxFontName + 1];
              std::memcpy(font, t.fontName, sizeof font);
@@ -82,19 +86,22 @@ void Text::SetResource(const char* key, const char* value)
                  t.SetFont(font, t.fontSize, precision);
          }},
         {"Strikeout", [](Text& t, const char* v) { t.SetStrikeout(ParseBool(v)); }},
-        {"FixedSpacing", [](Text& t, const char* v) {
+        {"FixedSpacing",
+         [](Text& t, const char* v) {
              int32_t pixels;
              if (ValueScanner(v).Int(pixels))
                  t.SetFixedSpacing(pixels);
          }},
-        {"Spacing", [](Text& t, const char* v) {
+        {"Spacing",
+         [](Text& t, const char* v) {
              const int spacing = AttributeValueOf(kSpacingNames, v);
              if (spacing >= 0)
                  t.SetSpacing(spacing);
              else
                  ReportUnknownResource(v);
          }},
-        {"HJustification", [](Text& t, const char* v) {
+        {"HJustification",
+         [](Text& t, const char* v) {
              const int justification = AttributeValueOf(kTextAlignNames, v);
              if (justification >= 0)
                  t.SetHJustification(justification);

@@ -16,7 +16,7 @@ public:
 
 private:
     uint32_t entries[256] = {};
-    uint32_t generator = 0;  // 0: not built
+    uint32_t generator = 0; // 0: not built
 };
 
 extern CRCTable GlobalCRCTable;

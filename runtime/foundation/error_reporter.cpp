@@ -70,8 +70,7 @@ void ReportError(const char* format, ...)
     fl_alert("%s", WrapForAlert(report).c_str());
 }
 
-int AskChoice(const char* button0, const char* button1, const char* button2,
-              const char* format, ...)
+int AskChoice(const char* button0, const char* button1, const char* button2, const char* format, ...)
 {
     char question[kReportSize];
     va_list args;

@@ -122,8 +122,7 @@ void List_c::Clear()
 }
 
 ListWalk::ListWalk(const List_c& walked, Direction way)
-    : list(&walked), direction(way), next(way == HeadToTail ? walked.Head() : walked.Tail()),
-      outer(walked.walks)
+    : list(&walked), direction(way), next(way == HeadToTail ? walked.Head() : walked.Tail()), outer(walked.walks)
 {
     walked.walks = this;
 }

@@ -72,7 +72,7 @@ private:
     ListItem* head = nullptr;
     ListItem* tail = nullptr;
     int count = 0;
-    mutable ListWalk* walks = nullptr;  // the walks under way, innermost first
+    mutable ListWalk* walks = nullptr; // the walks under way, innermost first
 };
 
 // A walk over a list, head to tail or tail to head, that survives the removal

@@ -20,7 +20,7 @@ public:
 private:
     int32_t startSeconds = 0;
     int32_t startMicroseconds = 0;
-    int64_t frequency = 0;  // ticks per second; 0 without a counter
+    int64_t frequency = 0; // ticks per second; 0 without a counter
 };
 
 // The process-wide clock, built at load and never reset.

@@ -110,8 +110,8 @@ Vertex RotateVertexAboutAxis(const Vertex& p, const Vertex& centre, float degree
     return out;
 }
 
-int IntersectLinePlane(Vertex* out, const Vertex& direction, const Vertex& linePoint,
-                       const Vertex& planeNormal, const Vertex& planePoint)
+int IntersectLinePlane(Vertex* out, const Vertex& direction, const Vertex& linePoint, const Vertex& planeNormal,
+                       const Vertex& planePoint)
 {
     double den = VertexDot(planeNormal, direction);
     double num = -VertexDot(planeNormal, VertexSubtract(linePoint, planePoint));

@@ -22,8 +22,8 @@ Vertex RotateVertex(const Vertex& p, const Vertex& centre, float degrees, int ax
 Vertex RotateVertexAboutAxis(const Vertex& p, const Vertex& centre, float degrees, Vertex& axis);
 // Where the line meets the plane: 1 with out written, 0 for a line parallel to
 // and off the plane (out untouched).
-int IntersectLinePlane(Vertex* out, const Vertex& direction, const Vertex& linePoint,
-                       const Vertex& planeNormal, const Vertex& planePoint);
+int IntersectLinePlane(Vertex* out, const Vertex& direction, const Vertex& linePoint, const Vertex& planeNormal,
+                       const Vertex& planePoint);
 Vertex ClosestPointOnLine(const Vertex& p1, const Vertex& p2, const Vertex& p3);
 
 #endif

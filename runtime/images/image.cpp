@@ -82,7 +82,7 @@ float ResampleStep(int size, int textureSize)
 struct SamplePoint {
     int lower;
     int upper;
-    float weight;  // of upper
+    float weight; // of upper
 };
 
 SamplePoint SampleAt(int index, float step, int size)
@@ -251,8 +251,8 @@ void Image::Upload()
     glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     if (pixels)
-        glTexImage2D(GL_TEXTURE_2D, 0, components, textureWidth, textureHeight, 0,
-                     static_cast<GLenum>(pixelFormat), GL_UNSIGNED_BYTE, pixels);
+        glTexImage2D(GL_TEXTURE_2D, 0, components, textureWidth, textureHeight, 0, static_cast<GLenum>(pixelFormat),
+                     GL_UNSIGNED_BYTE, pixels);
 }
 
 void Image::DeleteTexture()
@@ -301,9 +301,11 @@ bool Image::Resample()
             const float tx = column.weight;
             for (int c = 0; c < components; ++c) {
                 double v = ((source(column.upper, row.upper, c) * kByteScale * tx +
-                             source(column.lower, row.upper, c) * kByteScale * (1 - tx)) * ty +
+                             source(column.lower, row.upper, c) * kByteScale * (1 - tx)) *
+                                ty +
                             (source(column.upper, row.lower, c) * kByteScale * tx +
-                             source(column.lower, row.lower, c) * kByteScale * (1 - tx)) * (1 - ty)) *
+                             source(column.lower, row.lower, c) * kByteScale * (1 - tx)) *
+                                (1 - ty)) *
                            255.0;
                 *out++ = static_cast<uint8_t>(std::min(v, 255.0));
             }

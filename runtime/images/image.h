@@ -22,8 +22,8 @@ public:
     // known checksum of the pixels, or 0 to compute it when asked. The image
     // enters ImageRegistry. Refused sizes leave an empty image; damaged data
     // leaves zeroed pixels; both are reported.
-    Image(int width, int height, int components, int glFormat, int compressedSize,
-          const unsigned char* const* pieces, uint32_t checksum);
+    Image(int width, int height, int components, int glFormat, int compressedSize, const unsigned char* const* pieces,
+          uint32_t checksum);
     // An image of zeroed pixels for a texture loader to fill through Pixels();
     // it does not enter ImageRegistry.
     Image(int width, int height, int components, int glFormat);
@@ -88,7 +88,7 @@ private:
     void Unregister();
 
     unsigned int textureName = 0;
-    int pixelFormat = 0x1908;  // GL_RGBA
+    int pixelFormat = 0x1908; // GL_RGBA
     int components = 0;
     bool errorPending = false;
     const char* errorMessage = nullptr;
@@ -99,7 +99,7 @@ private:
     float sFraction = 1.0f;
     float tFraction = 1.0f;
     uint8_t* pixels = nullptr;
-    mutable uint32_t checksum = 0;  // 0: not yet known
+    mutable uint32_t checksum = 0; // 0: not yet known
     int referenceCount = 1;
 };
 

@@ -31,8 +31,7 @@ void CopyColor(uint8_t* to, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
 Text::Text(const Vertex& where, const char* text, const char* font, int size, float precision, DisplayFrame* frame,
            bool wrap)
     : Text(where, nullptr, 0, text, font, size, precision, frame, wrap)
-{
-}
+{}
 
 Text::Text(const Vertex& where, const Vertex* box, int count, const char* text, const char* font, int size,
            float precision, DisplayFrame* frame, bool wrap)
@@ -188,9 +187,18 @@ void Text::SetFont(const char* name, int size, float precision)
     Reformat();
 }
 
-const char* Text::FontName() const { return fontName; }
-TrueTypeFontReference* Text::FontReference() const { return fontReference; }
-int Text::FontSize() const { return fontSize; }
+const char* Text::FontName() const
+{
+    return fontName;
+}
+TrueTypeFontReference* Text::FontReference() const
+{
+    return fontReference;
+}
+int Text::FontSize() const
+{
+    return fontSize;
+}
 
 void Text::SetFontPrecision(float precision)
 {
@@ -198,7 +206,10 @@ void Text::SetFontPrecision(float precision)
         fontPrecision = precision;
 }
 
-float Text::FontPrecision() const { return fontPrecision; }
+float Text::FontPrecision() const
+{
+    return fontPrecision;
+}
 
 // ---- Settings ----
 
@@ -219,19 +230,64 @@ void Text::SetFixedSpacing(int pixels)
     Reformat();
 }
 
-int Text::Spacing() const { return spacing; }
-int Text::FixedSpacing() const { return fixedSpacing; }
-void Text::SetHJustification(int justification) { hJustification = justification; }
-int Text::HJustification() const { return hJustification; }
-void Text::SetWordWrap(bool on) { wordWrap = on; }
-bool Text::WordWrap() const { return wordWrap; }
-void Text::SetStrikeout(bool on) { strikeout = on; }
-bool Text::Strikeout() const { return strikeout; }
-void Text::SetVertical(bool on) { vertical = on; }
-bool Text::Vertical() const { return vertical; }
+int Text::Spacing() const
+{
+    return spacing;
+}
+int Text::FixedSpacing() const
+{
+    return fixedSpacing;
+}
+void Text::SetHJustification(int justification)
+{
+    hJustification = justification;
+}
+int Text::HJustification() const
+{
+    return hJustification;
+}
+void Text::SetWordWrap(bool on)
+{
+    wordWrap = on;
+}
+bool Text::WordWrap() const
+{
+    return wordWrap;
+}
+void Text::SetStrikeout(bool on)
+{
+    strikeout = on;
+}
+bool Text::Strikeout() const
+{
+    return strikeout;
+}
+void Text::SetVertical(bool on)
+{
+    vertical = on;
+}
+bool Text::Vertical() const
+{
+    return vertical;
+}
 
-void Text::SetTextColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { CopyColor(textColor, r, g, b, a); }
-void Text::SetBackgroundColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a) { CopyColor(backgroundColor, r, g, b, a); }
-void Text::InverseVideo(bool on) { inverseVideo = on; }
-void Text::OutlineVisible(bool on) { outlineVisible = on; }
-void Text::BackgroundVisible(bool on) { backgroundVisible = on; }
+void Text::SetTextColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    CopyColor(textColor, r, g, b, a);
+}
+void Text::SetBackgroundColor(uint8_t r, uint8_t g, uint8_t b, uint8_t a)
+{
+    CopyColor(backgroundColor, r, g, b, a);
+}
+void Text::InverseVideo(bool on)
+{
+    inverseVideo = on;
+}
+void Text::OutlineVisible(bool on)
+{
+    outlineVisible = on;
+}
+void Text::BackgroundVisible(bool on)
+{
+    backgroundVisible = on;
+}

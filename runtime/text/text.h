@@ -9,15 +9,15 @@
 class TrueTypeFontReference;
 
 enum TextSpacing {
-    KVR_SPACING_PROPORTIONAL = 0,  // each character advances by its glyph's advance
-    KVR_SPACING_FIXED = 1,         // each character advances by the fixed spacing
+    KVR_SPACING_PROPORTIONAL = 0, // each character advances by its glyph's advance
+    KVR_SPACING_FIXED = 1,        // each character advances by the fixed spacing
 };
 
 enum TextAlignment {
     KVR_TEXT_ALIGN_LEFT = 0,
     KVR_TEXT_ALIGN_CENTER = 1,
     KVR_TEXT_ALIGN_RIGHT = 2,
-    KVR_TEXT_ALIGN_JUSTIFY = 3,  // drawn as left
+    KVR_TEXT_ALIGN_JUSTIFY = 3, // drawn as left
 };
 
 // The moves of Text::MoveCursorPosition.
@@ -43,12 +43,12 @@ constexpr int kMaxTextLines = 255;
 struct TextFields {
     int32_t fontSize = 18;
     char fontName[128] = {};
-    TrueTypeFontReference* fontReference = nullptr;  // one use held while set
-    char string[kMaxTextLength + 1] = {};             // a newline ends a line
+    TrueTypeFontReference* fontReference = nullptr; // one use held while set
+    char string[kMaxTextLength + 1] = {};           // a newline ends a line
     int32_t length = 0;
-    int32_t cursorPosition = 0;  // 1-based, before character n; 0 = not editing
-    int32_t drawIndex = 0;       // 1-based index of the character being drawn
-    int32_t rememberedX = -1;    // column kept for vertical cursor moves
+    int32_t cursorPosition = 0; // 1-based, before character n; 0 = not editing
+    int32_t drawIndex = 0;      // 1-based index of the character being drawn
+    int32_t rememberedX = -1;   // column kept for vertical cursor moves
     int32_t spacing = KVR_SPACING_PROPORTIONAL;
     int32_t fixedSpacing = 10;
     int32_t hJustification = KVR_TEXT_ALIGN_CENTER;
@@ -57,9 +57,9 @@ struct TextFields {
     bool changed = false;
     int32_t lineCount = 0;
     int32_t lineStarts[kMaxTextLines + 1] = {};
-    int32_t selectionStart = 0;  // 1-based cursor positions; equal = none
+    int32_t selectionStart = 0; // 1-based cursor positions; equal = none
     int32_t selectionEnd = 0;
-    float boxAngles[3] = {0.0f, 0.0f, 0.0f};  // the turns that put the box on the axes
+    float boxAngles[3] = {0.0f, 0.0f, 0.0f}; // the turns that put the box on the axes
     float fontPrecision = 5.0f;
     uint8_t textColor[4] = {0, 0, 0, 255};
     uint8_t backgroundColor[4] = {0, 0, 0, 255};

@@ -54,8 +54,7 @@ void Text::Draw()
     drawIndex = 1;
     for (int k = 0; k < lineCount; ++k) {
         const int start = lineStarts[k];
-        const int n = k + 1 < lineCount ? lineStarts[k + 1] - start
-                                        : static_cast<int>(std::strlen(string + start)) + 1;
+        const int n = k + 1 < lineCount ? lineStarts[k + 1] - start : static_cast<int>(std::strlen(string + start)) + 1;
         DrawLine(y, string + start, n);
         y -= pitch;
     }

@@ -187,7 +187,7 @@ void Text::CalculateLines(double width)
     while (n > 0 && string[n - 1] == ' ')
         --n;
     int lineWidth = 0;
-    int breakAt = 0;  // the position before a word that may start a line
+    int breakAt = 0; // the position before a word that may start a line
     for (int i = 0; i < n; ++i) {
         const char c = string[i];
         if (c == '\n') {
@@ -265,8 +265,7 @@ bool Text::IsMirrored() const
     const float e = 0.0001f;
     const Vertex& v1 = vertices[1];
     const Vertex& v3 = vertices[3];
-    return (v1.x < -e && v3.y > e) || (v1.y > e && v3.x > e) || (v1.x > e && v3.y < -e) ||
-           (v1.y < -e && v3.x < -e);
+    return (v1.x < -e && v3.y > e) || (v1.y > e && v3.x > e) || (v1.x > e && v3.y < -e) || (v1.y < -e && v3.x < -e);
 }
 
 // ---- The turn onto the axes ----

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int kLastCounted = kFlattenRoom - 1;  // the entry a full polyline ends in
-constexpr double kFixedToPixels = 0.015625;     // 26.6 fixed point
+constexpr int kLastCounted = kFlattenRoom - 1; // the entry a full polyline ends in
+constexpr double kFixedToPixels = 0.015625;    // 26.6 fixed point
 constexpr TT_UShort kMicrosoftPlatform = 3;
 constexpr TT_UShort kEnglishUnitedStates = 0x409;
 constexpr TT_UShort kFamilyNameId = 1;
@@ -66,8 +66,7 @@ struct Point {
 
 Point OutlinePoint(const TT_Outline* outline, int i)
 {
-    return {outline->points[i].x * kFixedToPixels, outline->points[i].y * kFixedToPixels,
-            (outline->flags[i] & 1) != 0};
+    return {outline->points[i].x * kFixedToPixels, outline->points[i].y * kFixedToPixels, (outline->flags[i] & 1) != 0};
 }
 
 Point Midpoint(const Point& a, const Point& b)
@@ -310,20 +309,56 @@ void TrueTypeFont::FlattenConic(double x0, double y0, double x1, double y1, doub
 
 // ---- Accessors ----
 
-void TrueTypeFont::SetHeight(float value) { height = value; }
-float TrueTypeFont::Height() const { return height; }
-int TrueTypeFont::MinimumPointSize() const { return minimumPointSize; }
+void TrueTypeFont::SetHeight(float value)
+{
+    height = value;
+}
+float TrueTypeFont::Height() const
+{
+    return height;
+}
+int TrueTypeFont::MinimumPointSize() const
+{
+    return minimumPointSize;
+}
 
-void TrueTypeFont::FamilyName(char* out) const { CopyOut(out, familyName); }
-void TrueTypeFont::FullName(char* out) const { CopyOut(out, fullName); }
-void TrueTypeFont::StyleName(char* out) const { CopyOut(out, styleName); }
+void TrueTypeFont::FamilyName(char* out) const
+{
+    CopyOut(out, familyName);
+}
+void TrueTypeFont::FullName(char* out) const
+{
+    CopyOut(out, fullName);
+}
+void TrueTypeFont::StyleName(char* out) const
+{
+    CopyOut(out, styleName);
+}
 
-float TrueTypeFont::StrikeoutSize() const { return strikeoutSize; }
-float TrueTypeFont::StrikeoutPosition() const { return strikeoutPosition; }
-float TrueTypeFont::LineGap() const { return lineGap; }
-void TrueTypeFont::SetMaxAdvance(float advance) { maxAdvance = advance; }
-float TrueTypeFont::MaxAdvance() const { return maxAdvance; }
-float TrueTypeFont::Descender() const { return descender; }
+float TrueTypeFont::StrikeoutSize() const
+{
+    return strikeoutSize;
+}
+float TrueTypeFont::StrikeoutPosition() const
+{
+    return strikeoutPosition;
+}
+float TrueTypeFont::LineGap() const
+{
+    return lineGap;
+}
+void TrueTypeFont::SetMaxAdvance(float advance)
+{
+    maxAdvance = advance;
+}
+float TrueTypeFont::MaxAdvance() const
+{
+    return maxAdvance;
+}
+float TrueTypeFont::Descender() const
+{
+    return descender;
+}
 
 void TrueTypeFont::SetFamilyName(const char* name)
 {
@@ -337,24 +372,40 @@ void TrueTypeFont::SetFullName(const char* name)
         CopyName(fullName, name);
 }
 
-void TrueTypeFont::SetLineGap(float gap) { lineGap = gap; }
-void TrueTypeFont::SetStrikeoutSize(float size) { strikeoutSize = size; }
-void TrueTypeFont::SetStrikeoutPosition(float position) { strikeoutPosition = position; }
-float TrueTypeFont::Precision() const { return precision; }
-void TrueTypeFont::SetPrecision(float value) { precision = value; }
-void TrueTypeFont::SetInitialized(bool value) { initialized = value; }
+void TrueTypeFont::SetLineGap(float gap)
+{
+    lineGap = gap;
+}
+void TrueTypeFont::SetStrikeoutSize(float size)
+{
+    strikeoutSize = size;
+}
+void TrueTypeFont::SetStrikeoutPosition(float position)
+{
+    strikeoutPosition = position;
+}
+float TrueTypeFont::Precision() const
+{
+    return precision;
+}
+void TrueTypeFont::SetPrecision(float value)
+{
+    precision = value;
+}
+void TrueTypeFont::SetInitialized(bool value)
+{
+    initialized = value;
+}
 
 // ---- Error names ----
 
 const char* TrueTypeFont::ErrorName(int error)
 {
     switch (error) {
-#define KVR_TT_ERROR_NAME(name, code) \
-    case code:                        \
-        return #name;
+#define KVR_TT_ERROR_NAME(name, code)                                                                                  \
+    case code: return #name;
         KVR_TT_ERRORS(KVR_TT_ERROR_NAME)
 #undef KVR_TT_ERROR_NAME
-    default:
-        return "INVALID RETURN CODE";
+    default: return "INVALID RETURN CODE";
     }
 }

@@ -79,8 +79,8 @@ public:
     // Appends the quadratic arc from (x0, y0) through the control point
     // (x1, y1) towards (x2, y2), cut into pieces of about precision pixels:
     // its start and inner points, never its end.
-    static void FlattenConic(double x0, double y0, double x1, double y1, double x2, double y2, Vertex* out,
-                             int* count, float precision);
+    static void FlattenConic(double x0, double y0, double x1, double y1, double x2, double y2, Vertex* out, int* count,
+                             float precision);
 
 private:
     // Deletes every cached glyph group with its primitives.

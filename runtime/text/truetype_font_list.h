@@ -43,7 +43,7 @@ private:
     // appended to the list.
     TrueTypeFontReference* AddSizedReference(const TrueTypeFontReference& candidate, const FontRequest& request);
 
-    TT_Engine* engine = nullptr;  // owned
+    TT_Engine* engine = nullptr; // owned
 };
 
 // The process-wide font list; null until TrueTypeFontList::Instance makes it,

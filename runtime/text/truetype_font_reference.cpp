@@ -60,20 +60,59 @@ void TrueTypeFontReference::SetDirectory(const char* dir)
         directory = dir;
 }
 
-void TrueTypeFontReference::SetFileName(const char* s) { Store(&fileName, s); }
-void TrueTypeFontReference::SetFamilyName(const char* s) { Store(&familyName, s); }
-void TrueTypeFontReference::SetStyleName(const char* s) { Store(&styleName, s); }
-void TrueTypeFontReference::SetFullName(const char* s) { Store(&fullName, s); }
-void TrueTypeFontReference::SetPointSize(int size) { pointSize = size; }
+void TrueTypeFontReference::SetFileName(const char* s)
+{
+    Store(&fileName, s);
+}
+void TrueTypeFontReference::SetFamilyName(const char* s)
+{
+    Store(&familyName, s);
+}
+void TrueTypeFontReference::SetStyleName(const char* s)
+{
+    Store(&styleName, s);
+}
+void TrueTypeFontReference::SetFullName(const char* s)
+{
+    Store(&fullName, s);
+}
+void TrueTypeFontReference::SetPointSize(int size)
+{
+    pointSize = size;
+}
 
-void TrueTypeFontReference::FileName(char* out) const { CopyOut(out, fileName); }
-void TrueTypeFontReference::FamilyName(char* out) const { CopyOut(out, familyName); }
-void TrueTypeFontReference::StyleName(char* out) const { CopyOut(out, styleName); }
-void TrueTypeFontReference::FullName(char* out) const { CopyOut(out, fullName); }
-int TrueTypeFontReference::PointSize() const { return pointSize; }
-int TrueTypeFontReference::MinimumPointSize() const { return minimumPointSize; }
-bool TrueTypeFontReference::IsScanned() const { return scanned; }
-float TrueTypeFontReference::Precision() const { return precision; }
+void TrueTypeFontReference::FileName(char* out) const
+{
+    CopyOut(out, fileName);
+}
+void TrueTypeFontReference::FamilyName(char* out) const
+{
+    CopyOut(out, familyName);
+}
+void TrueTypeFontReference::StyleName(char* out) const
+{
+    CopyOut(out, styleName);
+}
+void TrueTypeFontReference::FullName(char* out) const
+{
+    CopyOut(out, fullName);
+}
+int TrueTypeFontReference::PointSize() const
+{
+    return pointSize;
+}
+int TrueTypeFontReference::MinimumPointSize() const
+{
+    return minimumPointSize;
+}
+bool TrueTypeFontReference::IsScanned() const
+{
+    return scanned;
+}
+float TrueTypeFontReference::Precision() const
+{
+    return precision;
+}
 
 void TrueTypeFontReference::SetPrecision(float p)
 {

@@ -8,9 +8,9 @@
 
 // What a text object asks the font list for.
 struct FontRequest {
-    char name[kMaxFontName + 1];  // full font name, matched exactly
-    int32_t size;                 // points
-    float precision;              // curve precision in pixels
+    char name[kMaxFontName + 1]; // full font name, matched exactly
+    int32_t size;                // points
+    float precision;             // curve precision in pixels
 };
 
 // One listed font file and, while some text holds it, the font loaded from it

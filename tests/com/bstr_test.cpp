@@ -49,15 +49,17 @@ TEST(BstrTest, NullIsTheEmptyString)
 
 TEST(BstrTest, ConvertsUtf8BothWays)
 {
-    const char* texts[] = {"DEMO.demoCtrl.1", "Gr\xC3\xBC\xC3\x9F" "e", "\xE2\x82\xAC 5",
-                           "\xF0\x9F\x9B\xA9 aircraft"};
+    const char* texts[] = {"DEMO.demoCtrl.1",
+                           "Gr\xC3\xBC\xC3\x9F"
+                           "e",
+                           "\xE2\x82\xAC 5", "\xF0\x9F\x9B\xA9 aircraft"};
     for (const char* text : texts) {
         BSTR wide = com::BstrFromUtf8(text);
         EXPECT_EQ(com::Utf8FromBstr(wide), text);
         SysFreeString(wide);
     }
     BSTR plane = com::BstrFromUtf8("\xF0\x9F\x9B\xA9");
-    ASSERT_EQ(SysStringLen(plane), 2u);  // a surrogate pair
+    ASSERT_EQ(SysStringLen(plane), 2u); // a surrogate pair
     EXPECT_EQ(plane[0], 0xD83D);
     EXPECT_EQ(plane[1], 0xDEE9);
     SysFreeString(plane);
@@ -70,11 +72,15 @@ TEST(BstrTest, MalformedInputBecomesReplacementCharacters)
         std::u16string expected;
     };
     const Case cases[] = {
-        {"a\xFF" "b", u"a\uFFFDb"},
-        {"\xC3", u"\uFFFD"},                 // sequence cut short
-        {"\xC0\xAF", u"\uFFFD"},             // overlong form
-        {"\xED\xA0\x80", u"\uFFFD"},         // encoded surrogate
-        {"\xE2\x82" "x", u"\uFFFDx"},
+        {"a\xFF"
+         "b",
+         u"a\uFFFDb"},
+        {"\xC3", u"\uFFFD"},         // sequence cut short
+        {"\xC0\xAF", u"\uFFFD"},     // overlong form
+        {"\xED\xA0\x80", u"\uFFFD"}, // encoded surrogate
+        {"\xE2\x82"
+         "x",
+         u"\uFFFDx"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(com::Utf16FromUtf8(c.utf8), c.expected) << c.utf8;

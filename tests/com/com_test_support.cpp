@@ -88,8 +88,8 @@ void ComTest::ClearMessages()
 namespace {
 
 struct RunOptions {
-    std::string directory;  // empty: this process's
-    bool dialogs = false;   // KALVORIN_CONSOLE unset in the program's environment
+    std::string directory; // empty: this process's
+    bool dialogs = false;  // KALVORIN_CONSOLE unset in the program's environment
     std::chrono::milliseconds limit = std::chrono::milliseconds::max();
 };
 

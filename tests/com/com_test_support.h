@@ -45,7 +45,7 @@ constexpr GUID kStandardOleLibid = {0x00020430, 0x0000, 0x0000, {0xC0, 0x00, 0x0
 
 struct ToolResult {
     int exitStatus;
-    std::string output;  // standard output and error together
+    std::string output; // standard output and error together
 };
 
 // Runs the program with the arguments in this process's environment, in the

@@ -125,7 +125,7 @@ TEST_F(ConnectionPointTest, ASinkMayLeaveWhileAnEventIsDelivered)
     ASSERT_EQ(eventPoint->Advise(leaving.Get(), &leaving->cookie), S_OK);
     DWORD cookie = 0;
     ASSERT_EQ(eventPoint->Advise(staying.Get(), &cookie), S_OK);
-    leaving.Reset();  // the point holds the only reference now
+    leaving.Reset(); // the point holds the only reference now
     source->events.Fire(DISPID_DBLCLICK);
     EXPECT_EQ(staying->calls.size(), 1u);
     EXPECT_EQ(source->events.ConnectionCount(), 1u);

@@ -21,40 +21,68 @@ public:
 const com::DispatchTable<Panel>& Panel::DispatchMap()
 {
     static const com::DispatchTable<Panel> table = {
-        {"Flag1visable", 1, com::MemberKind::PropertyGet, {}, VT_BOOL,
+        {"Flag1visable",
+         1,
+         com::MemberKind::PropertyGet,
+         {},
+         VT_BOOL,
          [](Panel& panel, com::DispatchCall& call) {
              call.SetResult(com::MakeBool(panel.flag));
              return S_OK;
          }},
-        {"Flag1visable", 1, com::MemberKind::PropertyPut, {{VT_BOOL}}, VT_EMPTY,
+        {"Flag1visable",
+         1,
+         com::MemberKind::PropertyPut,
+         {{VT_BOOL}},
+         VT_EMPTY,
          [](Panel& panel, com::DispatchCall& call) {
              panel.flag = call.Bool(0);
              return S_OK;
          }},
-        {"SetADIRollPitch", 9, com::MemberKind::Method, {{VT_R8, "roll"}, {VT_R8, "pitch"}}, VT_EMPTY,
+        {"SetADIRollPitch",
+         9,
+         com::MemberKind::Method,
+         {{VT_R8, "roll"}, {VT_R8, "pitch"}},
+         VT_EMPTY,
          [](Panel& panel, com::DispatchCall& call) {
              panel.roll = call.Double(0);
              panel.pitch = call.Double(1);
              ++panel.calls;
              return S_OK;
          }},
-        {"FrameAnimate", 7, com::MemberKind::Method, {}, VT_I2,
+        {"FrameAnimate",
+         7,
+         com::MemberKind::Method,
+         {},
+         VT_I2,
          [](Panel&, com::DispatchCall& call) {
-             call.SetResult(com::MakeR8(41.6));  // converted to the declared short
+             call.SetResult(com::MakeR8(41.6)); // converted to the declared short
              return S_OK;
          }},
-        {"Describe", 20, com::MemberKind::Method, {{VT_I4, "digits"}}, VT_BSTR,
+        {"Describe",
+         20,
+         com::MemberKind::Method,
+         {{VT_I4, "digits"}},
+         VT_BSTR,
          [](Panel& panel, com::DispatchCall& call) {
              std::string text = std::to_string(panel.roll).substr(0, static_cast<size_t>(call.Long(0)));
              call.SetResult(com::MakeBstr(text.c_str()));
              return S_OK;
          }},
-        {"Twice", 21, com::MemberKind::Method, {{VT_R8 | VT_BYREF, "value"}}, VT_EMPTY,
+        {"Twice",
+         21,
+         com::MemberKind::Method,
+         {{VT_R8 | VT_BYREF, "value"}},
+         VT_EMPTY,
          [](Panel&, com::DispatchCall& call) {
              *call.Argument(0).pdblVal *= 2;
              return S_OK;
          }},
-        {"Inspect", 22, com::MemberKind::Method, {{VT_VARIANT, "anything"}}, VT_VARIANT,
+        {"Inspect",
+         22,
+         com::MemberKind::Method,
+         {{VT_VARIANT, "anything"}},
+         VT_VARIANT,
          [](Panel& panel, com::DispatchCall& call) {
              panel.lastVariantType = call.Argument(0).vt;
              VARIANT copy;
@@ -63,17 +91,33 @@ const com::DispatchTable<Panel>& Panel::DispatchMap()
              call.SetResult(copy);
              return S_OK;
          }},
-        {"Fail", 23, com::MemberKind::Method, {}, VT_EMPTY,
+        {"Fail",
+         23,
+         com::MemberKind::Method,
+         {},
+         VT_EMPTY,
          [](Panel&, com::DispatchCall& call) { return call.Raise("the instrument is switched off"); }},
-        {"Throw", 24, com::MemberKind::Method, {}, VT_EMPTY,
+        {"Throw",
+         24,
+         com::MemberKind::Method,
+         {},
+         VT_EMPTY,
          [](Panel&, com::DispatchCall&) -> HRESULT { throw std::runtime_error("gyro toppled"); }},
-        {"Cell", 30, com::MemberKind::PropertyPut, {{VT_I4, "index"}, {VT_R8, "value"}}, VT_EMPTY,
+        {"Cell",
+         30,
+         com::MemberKind::PropertyPut,
+         {{VT_I4, "index"}, {VT_R8, "value"}},
+         VT_EMPTY,
          [](Panel& panel, com::DispatchCall& call) {
              panel.cell = call.Long(0);
              panel.cellValue = call.Double(1);
              return S_OK;
          }},
-        {"Flag1visable", 13, com::MemberKind::Method, {{VT_BOOL, "visable"}}, VT_EMPTY,
+        {"Flag1visable",
+         13,
+         com::MemberKind::Method,
+         {{VT_BOOL, "visable"}},
+         VT_EMPTY,
          [](Panel& panel, com::DispatchCall& call) {
              panel.flag = call.Bool(0);
              return S_OK;
@@ -201,8 +245,7 @@ TEST_F(DispatchTableTest, MalformedInvocationsAreRefused)
     EXPECT_EQ(holder->Invoke(7, IID_NULL, 0, 0, &none, nullptr, nullptr, nullptr), E_INVALIDARG);
     EXPECT_EQ(holder->Invoke(7, IID_NULL, 0, 0x100, &none, nullptr, nullptr, nullptr), E_INVALIDARG);
     DISPPARAMS missingArguments = {nullptr, nullptr, 2, 0};
-    EXPECT_EQ(holder->Invoke(9, IID_NULL, 0, DISPATCH_METHOD, &missingArguments, nullptr, nullptr, nullptr),
-              E_POINTER);
+    EXPECT_EQ(holder->Invoke(9, IID_NULL, 0, DISPATCH_METHOD, &missingArguments, nullptr, nullptr, nullptr), E_POINTER);
     VARIANT argument = com::MakeR8(1);
     DISPPARAMS missingNames = {&argument, nullptr, 1, 1};
     EXPECT_EQ(holder->Invoke(9, IID_NULL, 0, DISPATCH_METHOD, &missingNames, nullptr, nullptr, nullptr), E_POINTER);
@@ -300,7 +343,7 @@ TEST_F(DispatchTableTest, VariantParametersTakeAnythingDereferenced)
 TEST_F(DispatchTableTest, FailuresOfHandlersReachTheCaller)
 {
     EXCEPINFO info;
-    std::memset(&info, 0xAB, sizeof info);  // whatever the caller left there
+    std::memset(&info, 0xAB, sizeof info); // whatever the caller left there
     EXPECT_EQ(Call(23, DISPATCH_METHOD, {}, nullptr, nullptr, &info), DISP_E_EXCEPTION);
     EXPECT_EQ(com::Utf8FromBstr(info.bstrDescription), "the instrument is switched off");
     EXPECT_EQ(info.scode, E_FAIL);

@@ -35,14 +35,14 @@ TEST(GuidTest, RejectsMalformedTextAndKeepsTheTarget)
 {
     const char* malformed[] = {
         "",
-        "42DB1F3D-461B-48CF-8434-B573D2A53F61",      // no braces
-        "{42DB1F3D-461B-48CF-8434-B573D2A53F61",     // no closing brace
-        "{42DB1F3D-461B-48CF-8434-B573D2A53F6}",     // a digit short
-        "{42DB1F3D-461B-48CF-8434-B573D2A53F611}",   // a digit too many
-        "{42DB1F3D-461B-48CF-8434-B573D2A53F61} ",   // trailing blank
-        "{42DB1F3D0461B-48CF-8434-B573D2A53F61}",    // dash missing
-        "{42DB1F3D-461B-48CF-84-34B573D2A53F61}",    // dash misplaced
-        "{42DB1F3G-461B-48CF-8434-B573D2A53F61}",    // not hexadecimal
+        "42DB1F3D-461B-48CF-8434-B573D2A53F61",    // no braces
+        "{42DB1F3D-461B-48CF-8434-B573D2A53F61",   // no closing brace
+        "{42DB1F3D-461B-48CF-8434-B573D2A53F6}",   // a digit short
+        "{42DB1F3D-461B-48CF-8434-B573D2A53F611}", // a digit too many
+        "{42DB1F3D-461B-48CF-8434-B573D2A53F61} ", // trailing blank
+        "{42DB1F3D0461B-48CF-8434-B573D2A53F61}",  // dash missing
+        "{42DB1F3D-461B-48CF-84-34B573D2A53F61}",  // dash misplaced
+        "{42DB1F3G-461B-48CF-8434-B573D2A53F61}",  // not hexadecimal
         "{+2DB1F3D-461B-48CF-8434-B573D2A53F61}",
         "(42DB1F3D-461B-48CF-8434-B573D2A53F61)",
     };

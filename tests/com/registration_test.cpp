@@ -142,7 +142,7 @@ TEST_F(RegistrationTest, ReRegistrationReplacesAndProgIdsOfOthersStay)
 
     com::ClassInfo other = info;
     other.clsid = kFussyClass;
-    ASSERT_EQ(com::RegisterInprocClass(other, "/opt/other/libthing.so"), S_OK);  // takes the ProgID over
+    ASSERT_EQ(com::RegisterInprocClass(other, "/opt/other/libthing.so"), S_OK); // takes the ProgID over
     ASSERT_EQ(com::UnregisterInprocClass(info), S_OK);
     CLSID clsid;
     ASSERT_EQ(CLSIDFromProgID("Kalvorin.LocalThing.1", &clsid), S_OK);

@@ -119,7 +119,8 @@ TEST_F(RegistryTest, EnumeratesAndDeletesTrees)
     com::Registry registry;
     ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
     for (const char* name : {"Zulu", "alpha", "Mike"})
-        ASSERT_EQ(registry.SetString(std::string("HKEY_CLASSES_ROOT\\Interface\\") + name + "\\TypeLib", "", "v"), S_OK);
+        ASSERT_EQ(registry.SetString(std::string("HKEY_CLASSES_ROOT\\Interface\\") + name + "\\TypeLib", "", "v"),
+                  S_OK);
     std::vector<std::string> names;
     ASSERT_EQ(registry.EnumSubkeys("HKEY_CLASSES_ROOT\\Interface", &names), S_OK);
     EXPECT_EQ(names, (std::vector<std::string>{"alpha", "Mike", "Zulu"}));
@@ -249,8 +250,7 @@ TEST_F(RegistryTest, FileOrFolderOfAnotherUserIsRefused)
     ClearMessages();
     ASSERT_TRUE(GiveToAnotherUser(Directory()));
     EXPECT_EQ(registry.Open(), E_ACCESSDENIED);
-    EXPECT_NE(Messages().find("folder " + Directory() + " is owned by another user"), std::string::npos)
-        << Messages();
+    EXPECT_NE(Messages().find("folder " + Directory() + " is owned by another user"), std::string::npos) << Messages();
     ASSERT_EQ(chown(Directory().c_str(), geteuid(), getegid()), 0);
     ASSERT_EQ(chown(RegistryPath().c_str(), 0, 0), 0) << "root may own it";
     EXPECT_EQ(registry.Open(), S_OK) << Messages();

@@ -45,7 +45,7 @@ TEST_F(ResourceTest, LookupsThatFindNothingSaySo)
         std::string library;
         uint32_t type, id;
         HRESULT expected;
-        const char* message;  // null: none
+        const char* message; // null: none
     };
     const Case cases[] = {
         {"relative path", "libgauge.so", com::RT_VERSION, 1, E_INVALIDARG, "only absolute paths"},
@@ -58,8 +58,8 @@ TEST_F(ResourceTest, LookupsThatFindNothingSaySo)
          HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND), nullptr},
         {"no resource of the type", gauge, com::RT_BITMAP, 1, HRESULT_FROM_WIN32(ERROR_RESOURCE_TYPE_NOT_FOUND),
          nullptr},
-        {"no resource of the identifier", gauge, com::RT_VERSION, 2,
-         HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND), nullptr},
+        {"no resource of the identifier", gauge, com::RT_VERSION, 2, HRESULT_FROM_WIN32(ERROR_RESOURCE_NAME_NOT_FOUND),
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -206,8 +206,8 @@ std::vector<uint8_t> Dib(int32_t width, int32_t height, uint16_t bits, uint32_t 
 TEST(BitmapTest, PixelsAreReadInEitherRowOrder)
 {
     // Two colours, 3 x 2 pixels, one bit each; rows padded to 4 bytes.
-    const std::vector<uint8_t> palette = {0, 0, 255, 0, 255, 0, 0, 0};  // red, blue
-    const std::vector<uint8_t> rows = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};   // 1 0 1, then 0 1 0
+    const std::vector<uint8_t> palette = {0, 0, 255, 0, 255, 0, 0, 0}; // red, blue
+    const std::vector<uint8_t> rows = {0xA0, 0, 0, 0, 0x40, 0, 0, 0};  // 1 0 1, then 0 1 0
     com::Bitmap bottomUp, topDown;
     ASSERT_EQ(com::DecodeBitmap(Dib(3, 2, 1, 0, 2, palette, rows), &bottomUp), S_OK);
     ASSERT_EQ(com::DecodeBitmap(Dib(3, -2, 1, 0, 0, palette, rows), &topDown), S_OK);
@@ -226,7 +226,7 @@ TEST(BitmapTest, PixelsAreReadInEitherRowOrder)
 TEST(BitmapTest, DamagedBitmapsAreRefused)
 {
     const std::vector<uint8_t> palette16(64, 0);
-    const std::vector<uint8_t> rows4(8, 0x11);  // 4 x 2 pixels of 4 bits
+    const std::vector<uint8_t> rows4(8, 0x11); // 4 x 2 pixels of 4 bits
     struct Case {
         const char* what;
         std::vector<uint8_t> data;

@@ -195,7 +195,7 @@ TEST_F(GaugeServerTest, WrongCountsAndTypesAreRefused)
     EXPECT_EQ(com::CallMethod(gauge.Get(), kAdjustId, {com::MakeR8(1), com::MakeR8(1), com::MakeR8(1)}),
               DISP_E_BADPARAMCOUNT);
     VARIANT words = com::MakeBstr("a lot");
-    VARIANT arguments[] = {com::MakeR8(1), words};  // Adjust("a lot", 1)
+    VARIANT arguments[] = {com::MakeR8(1), words}; // Adjust("a lot", 1)
     DISPPARAMS params = {arguments, nullptr, 2, 0};
     UINT argError = 9;
     EXPECT_EQ(gauge->Invoke(kAdjustId, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, &argError),
@@ -334,8 +334,8 @@ TEST_F(GaugeServerTest, ContainerSitesAndActivatesInPlace)
 
     RECT position = {80, 48, 369, 361};
     ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, site.Get(), 0, FakeWindow(), &position), S_OK);
-    EXPECT_EQ(site->calls, (std::vector<std::string>{"CanInPlaceActivate", "GetWindow", "GetWindowContext",
-                                                     "OnInPlaceActivate"}));
+    EXPECT_EQ(site->calls,
+              (std::vector<std::string>{"CanInPlaceActivate", "GetWindow", "GetWindowContext", "OnInPlaceActivate"}));
     com::Ptr<IOleInPlaceObject> inPlace = Query<IOleInPlaceObject>();
     HWND window = nullptr;
     ASSERT_EQ(inPlace->GetWindow(&window), S_OK);
@@ -406,7 +406,7 @@ TEST_F(GaugeServerTest, LibraryIsUnloadedWhenNothingIsAlive)
     CoFreeUnusedLibraries();
     EXPECT_FALSE(IsLoaded(path));
 
-    CreateGauge();  // loads again
+    CreateGauge(); // loads again
     EXPECT_DOUBLE_EQ(Level(), 0);
 }
 
@@ -416,8 +416,7 @@ TEST_F(GaugeServerTest, ServerKeepsItsOwnModule)
     CreateGauge();
     EXPECT_EQ(com::ThisModule().Objects(), objects) << "the gauge counts in its own module";
     void* object = nullptr;
-    EXPECT_EQ(com::ClassFactory::GetClassObject(kTestGaugeClsid, IID_IClassFactory, &object),
-              CLASS_E_CLASSNOTAVAILABLE)
+    EXPECT_EQ(com::ClassFactory::GetClassObject(kTestGaugeClsid, IID_IClassFactory, &object), CLASS_E_CLASSNOTAVAILABLE)
         << "the gauge's class factory is not one of this program's";
 }
 
@@ -487,8 +486,7 @@ TEST_F(GaugeServerTest, UnsafeOrCorruptRegistryStopsActivation)
     std::string good = ReadRegistryFile();
     void* object = nullptr;
     chmod(RegistryPath().c_str(), 0660);
-    EXPECT_EQ(CoCreateInstance(kTestGaugeClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object),
-              E_ACCESSDENIED);
+    EXPECT_EQ(CoCreateInstance(kTestGaugeClsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), E_ACCESSDENIED);
     EXPECT_NE(Messages().find("writable by group or others"), std::string::npos) << Messages();
     CLSID clsid;
     EXPECT_EQ(CLSIDFromProgID(kTestGaugeProgId, &clsid), E_ACCESSDENIED);
@@ -527,8 +525,7 @@ TEST_F(GaugeServerTest, RegistrationToolChecksItsArguments)
     com::Registry registry;
     ASSERT_EQ(registry.Open(), S_OK);
     std::string registered;
-    ASSERT_EQ(registry.GetString("HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(kTestGaugeClsid) +
-                                     "\\InprocServer32",
+    ASSERT_EQ(registry.GetString("HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(kTestGaugeClsid) + "\\InprocServer32",
                                  "", &registered),
               S_OK);
     EXPECT_EQ(registered, GaugePath()) << "registered with its absolute path";

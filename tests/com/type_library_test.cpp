@@ -125,8 +125,9 @@ TEST_F(TypeLibraryTest, LooksNamesUpWithoutRegardToCase)
         const char16_t* name;
         MEMBERID id;
     };
-    const Case cases[] = {{u"Calculate", 6}, {u"CALCULATE", 6}, {u"setadirollpitch", 9}, {u"Visibility", 5},
-                          {u"r58VERTICAL", 4}, {u"DblClick", MEMBERID_NIL}, {u"Flag2visable", MEMBERID_NIL}};
+    const Case cases[] = {
+        {u"Calculate", 6},   {u"CALCULATE", 6},           {u"setadirollpitch", 9},        {u"Visibility", 5},
+        {u"r58VERTICAL", 4}, {u"DblClick", MEMBERID_NIL}, {u"Flag2visable", MEMBERID_NIL}};
     for (const Case& c : cases) {
         const OLECHAR* names[] = {c.name};
         MEMBERID id = 12345;
@@ -266,7 +267,8 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
         {"stray end", header + "end\n", "line 2"},
         {"unknown source", header + "coclass C {42DB1F3D-461B-48CF-8434-B573D2A53F61}\nsource Nothing\nend\n",
          "Nothing"},
-        {"two defaults", header + face + "end\ncoclass C {42DB1F3D-461B-48CF-8434-B573D2A53F61}\ndefault D\ndefault D\nend\n",
+        {"two defaults",
+         header + face + "end\ncoclass C {42DB1F3D-461B-48CF-8434-B573D2A53F61}\ndefault D\ndefault D\nend\n",
          "line 6"},
         {"unterminated help", header + face + "method 1 M void \"help\nend\n", "line 3"},
         {"unknown option", header + "dispinterface D {AAAD66D8-6E30-4F20-83D0-749413E636E6} shiny\n", "shiny"},
@@ -281,7 +283,8 @@ TEST_F(TypeLibraryTest, MalformedTextIsReportedWithItsLine)
          "after the help string"},
         {"import inside a type", header + face + "import stdole {00020430-0000-0000-C000-000000000046} 2.0\nend\n",
          "outside of types"},
-        {"import without a version", header + "import stdole {00020430-0000-0000-C000-000000000046}\n", "missing version"},
+        {"import without a version", header + "import stdole {00020430-0000-0000-C000-000000000046}\n",
+         "missing version"},
         {"import before the library", "import stdole {00020430-0000-0000-C000-000000000046} 2.0\n" + header, "line 1"},
     };
     for (const Case& c : cases) {

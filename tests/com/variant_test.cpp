@@ -182,7 +182,7 @@ TEST(VariantTest, CopyDuplicatesStringsAndReferencesInterfaces)
     EXPECT_EQ(object.references, 3u);
 
     VARIANT text = MakeBstr("Flag1visable");
-    ASSERT_EQ(VariantCopy(&copy, &text), S_OK);  // the interface held before is released
+    ASSERT_EQ(VariantCopy(&copy, &text), S_OK); // the interface held before is released
     EXPECT_EQ(object.references, 2u);
     EXPECT_NE(copy.bstrVal, text.bstrVal);
     EXPECT_EQ(com::Utf8FromBstr(copy.bstrVal), "Flag1visable");

@@ -33,8 +33,7 @@ HRESULT DemoTest::Invoke(DISPID id, WORD flags, std::vector<VARIANT> arguments, 
 {
     std::vector<VARIANT> reversed(arguments.rbegin(), arguments.rend());
     DISPID named = DISPID_PROPERTYPUT;
-    DISPPARAMS params = {reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()),
-                         0};
+    DISPPARAMS params = {reversed.empty() ? nullptr : reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
     if (flags == DISPATCH_PROPERTYPUT) {
         params.rgdispidNamedArgs = &named;
         params.cNamedArgs = 1;
@@ -87,8 +86,7 @@ void ActiveDemoTest::SetUp()
     site = com::Ptr<TestSite>(new TestSite(container->Group(), RECT{0, 0, 289, 313}));
     com::Ptr<IOleObject> object = As<IOleObject>();
     ASSERT_EQ(object->SetClientSite(site.Get()), S_OK);
-    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, site.Get(), 0, container->GroupHandle(), &site->position),
-              S_OK);
+    ASSERT_EQ(object->DoVerb(OLEIVERB_INPLACEACTIVATE, site.Get(), 0, container->GroupHandle(), &site->position), S_OK);
     ASSERT_EQ(As<IOleInPlaceObject>()->GetWindow(&window), S_OK);
 }
 

@@ -46,7 +46,10 @@ TEST_F(DispatchTest, EveryIdentifierWithRightAndWrongArguments)
         {"SetRedraw", 8, kMethod, {}, S_OK},
         {"SetADIRollPitch", 9, kMethod, {com::MakeR8(10), com::MakeR8(5)}, S_OK},
         {"SetADIRollPitch with one", 9, kMethod, {com::MakeR8(10)}, DISP_E_BADPARAMCOUNT},
-        {"SetADIRollPitch with three", 9, kMethod, {com::MakeR8(1), com::MakeR8(2), com::MakeR8(3)},
+        {"SetADIRollPitch with three",
+         9,
+         kMethod,
+         {com::MakeR8(1), com::MakeR8(2), com::MakeR8(3)},
          DISP_E_BADPARAMCOUNT},
         {"SetADIRollPitch with text", 9, kMethod, {com::MakeR8(1), text}, DISP_E_TYPEMISMATCH},
         {"ShowProperty", 10, kMethod, {}, S_OK},
@@ -77,9 +80,8 @@ TEST_F(DispatchTest, NamesAndTheirIdentifiers)
     };
     // A flag's name answers its property, which comes first in the table.
     const Case cases[] = {
-        {"Flag1visable", 1},  {"flag2VISABLE", 2}, {"Flag3visable", 3},      {"R58vertical", 4},
-        {"Visibility", 5},    {"Calculate", 6},    {"FrameAnimate", 7},      {"SetRedraw", 8},
-        {"SetADIRollPitch", 9}, {"showproperty", 10},
+        {"Flag1visable", 1}, {"flag2VISABLE", 2}, {"Flag3visable", 3}, {"R58vertical", 4},     {"Visibility", 5},
+        {"Calculate", 6},    {"FrameAnimate", 7}, {"SetRedraw", 8},    {"SetADIRollPitch", 9}, {"showproperty", 10},
     };
     for (const Case& c : cases) {
         DISPID id = 0;
@@ -198,9 +200,9 @@ TEST(PaletteTest, LevelsOfTheRamps)
         BYTE level;
     };
     const Case cases[] = {
-        {0, 1, 0, 0},     {1, 1, 0, 255},   {2, 1, 0, 0},      {2, 1, 1, 255},   {3, 2, 0, 255},
-        {6, 2, 1, 255},   {2, 2, 0, 170},   {0xC0, 2, 6, 255}, {0x40, 2, 6, 85}, {5, 3, 0, 182},
-        {0x38, 3, 3, 255}, {0x1F, 3, 0, 255}, {7, 4, 0, 0},     {7, 0, 0, 0},
+        {0, 1, 0, 0},      {1, 1, 0, 255},    {2, 1, 0, 0},      {2, 1, 1, 255},   {3, 2, 0, 255},
+        {6, 2, 1, 255},    {2, 2, 0, 170},    {0xC0, 2, 6, 255}, {0x40, 2, 6, 85}, {5, 3, 0, 182},
+        {0x38, 3, 3, 255}, {0x1F, 3, 0, 255}, {7, 4, 0, 0},      {7, 0, 0, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CdemoCtrl::PaletteLevel(c.index, c.bits, c.shift), c.level)

@@ -36,7 +36,7 @@ TEST_F(PropertyPagesTest, AnUncheckedBoxHidesItsFlagAndNotifiesTheContainer)
             int id;
             const char* label;
             int checked;
-            int x, y, w, h;  // pixels within the page
+            int x, y, w, h; // pixels within the page
         } boxes[] = {
             {IDC_CHECK_FLAG1, "flag1 Visable", 1, 93, 50, 99, 34},
             {IDC_CHECK_FLAG2, "Flag2 Visable", 1, 93, 102, 106, 24},

@@ -37,7 +37,10 @@ protected:
         return SUCCEEDED(registry.Open()) && registry.KeyExists(key);
     }
     static std::string ClassKey(const CLSID& clsid) { return "HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(clsid); }
-    static std::string LibraryKey() { return "HKEY_CLASSES_ROOT\\TypeLib\\" + com::GuidToString(LIBID_KALVORINACTIVEXLib); }
+    static std::string LibraryKey()
+    {
+        return "HKEY_CLASSES_ROOT\\TypeLib\\" + com::GuidToString(LIBID_KALVORINACTIVEXLib);
+    }
 };
 
 TEST_F(ServerRegistrationTest, AFailingClassLeavesNothingRegistered)

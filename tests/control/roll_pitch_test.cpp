@@ -28,14 +28,13 @@ protected:
 
 struct Attitude {
     double roll, pitch;
-    double folded;   // the pitch in -180 .. 180
-    float rotation;  // of ball and pointers, degrees
+    double folded;  // the pitch in -180 .. 180
+    float rotation; // of ball and pointers, degrees
 };
 
 const Attitude kAttitudes[] = {
-    {0, 0, 0, 0},            {180, 180, 180, 180},   {-180, -180, -180, 180}, {370, 540, 180, 10},
-    {-20, -540, -180, 340},  {360, 360, 0, 0},       {90, 190, -170, 90},     {540, -190, 170, 180},
-    {45.5, 30, 30, 45.5f},   {-350, -30, -30, 10},
+    {0, 0, 0, 0},     {180, 180, 180, 180}, {-180, -180, -180, 180}, {370, 540, 180, 10},   {-20, -540, -180, 340},
+    {360, 360, 0, 0}, {90, 190, -170, 90},  {540, -190, 170, 180},   {45.5, 30, 30, 45.5f}, {-350, -30, -30, 10},
 };
 
 // t of the ball's bottom edge: 0.0012912 a degree up from 0.0324 at -180.

@@ -47,10 +47,9 @@ TEST(DesignTest, TheTreeAndItsLinks)
     auto design = BuiltDesign();
     EXPECT_EQ(ChildNames(*design), (std::vector<std::string>{"R58_ADI_group", "D16FD12"}));
     EXPECT_EQ(ChildNames(*design->R58_ADI_group),
-              (std::vector<std::string>{"R58_ADI_ball_group", "R58_arrow_gauges", "R58_overlay",
-                                        "R58_turn_coordinator", "R58_ADI_panel", "R58_bottom_indicator",
-                                        "R58_horizon", "R58_off_flag1", "R58_off_flag2", "R58_off_flag3",
-                                        "R58_vertical_indicator"}));
+              (std::vector<std::string>{"R58_ADI_ball_group", "R58_arrow_gauges", "R58_overlay", "R58_turn_coordinator",
+                                        "R58_ADI_panel", "R58_bottom_indicator", "R58_horizon", "R58_off_flag1",
+                                        "R58_off_flag2", "R58_off_flag3", "R58_vertical_indicator"}));
     EXPECT_EQ(ChildNames(*design->R58_ADI_ball_group), std::vector<std::string>{"R58_ADI_ball"});
     EXPECT_EQ(ChildNames(*design->R58_arrow_gauges),
               (std::vector<std::string>{"R58_arrow_gauge1", "R58_arrow_gauge2"}));
@@ -60,10 +59,9 @@ TEST(DesignTest, TheTreeAndItsLinks)
     EXPECT_EQ(design->R58_ADI_ball->ParentGroup(), design->R58_ADI_ball_group);
     EXPECT_EQ(design->R58_arrow_gauge2->ParentGroup(), design->R58_arrow_gauges);
     EXPECT_EQ(design->R58_vertical_indicator->ParentGroup(), design->R58_ADI_group);
-    for (DisplayObject* o : {static_cast<DisplayObject*>(design->R58_ADI_group),
-                             static_cast<DisplayObject*>(design->R58_ADI_ball),
-                             static_cast<DisplayObject*>(design->R58_arrow_gauges),
-                             static_cast<DisplayObject*>(design->R58_off_flag3)})
+    for (DisplayObject* o :
+         {static_cast<DisplayObject*>(design->R58_ADI_group), static_cast<DisplayObject*>(design->R58_ADI_ball),
+          static_cast<DisplayObject*>(design->R58_arrow_gauges), static_cast<DisplayObject*>(design->R58_off_flag3)})
         EXPECT_EQ(o->Parent(), frame) << o->InstanceName();
     EXPECT_EQ(design->FindByName("R58_horizon"), design->R58_horizon);
     EXPECT_STREQ(design->InstanceName(), "");
@@ -214,7 +212,7 @@ protected:
 
 TEST_F(DesignRenderTest, TheInstrumentAsAViewerSeesIt)
 {
-    Render(180);  // the host's level flight
+    Render(180); // the host's level flight
     WritePng(ArtefactPath("design_level.png"), kWidth, kHeight, context->ReadRgba());
 
     // The ball's centre in window pixels: its location (the group normalised
@@ -275,7 +273,7 @@ TEST_F(DesignRenderTest, RollTurnsTheBall)
     const int cx = 164, cy = 189;
     Render(180);
     Rgba levelLeft = context->Pixel(cx - 60, cy + 40);
-    Render(180 + 60);  // banked: the horizon tilts
+    Render(180 + 60); // banked: the horizon tilts
     WritePng(ArtefactPath("design_banked.png"), kWidth, kHeight, context->ReadRgba());
     Rgba bankedLeft = context->Pixel(cx - 60, cy + 40);
     EXPECT_NE(levelLeft, bankedLeft);

@@ -26,7 +26,7 @@ public:
 
 private:
     ScratchDirectory registryFolder;
-    std::vector<std::pair<std::string, std::optional<std::string>>> saved;  // variable, value before
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved; // variable, value before
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

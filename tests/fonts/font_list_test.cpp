@@ -81,12 +81,12 @@ TEST_F(FontListTest, ListsTrueTypeFilesInNumericOrderUnderTheirFullNames)
     Add("DejaVuSerif.ttf", "Serif.TtF", fonts);
     Add("DejaVuSans-Bold.ttf", "f10.ttf", fonts);
     Add("DejaVuSerif-Bold.ttf", "f9.ttf", fonts);
-    Add("DejaVuSans.ttf", "dup.ttf", fonts);                 // a full name listed already
-    Add("DejaVuSansMono-Bold.ttf", "font.otf", fonts);       // other extensions
+    Add("DejaVuSans.ttf", "dup.ttf", fonts);           // a full name listed already
+    Add("DejaVuSansMono-Bold.ttf", "font.otf", fonts); // other extensions
     Add("DejaVuSansMono-Bold.ttf", "x.ttf2", fonts);
-    Add("DejaVuSansMono-Bold.ttf", ".ttf", fonts);           // the extension alone
-    WriteText(fonts.File("broken.ttf"), "not a font");     // does not open
-    ASSERT_EQ(mkdir(fonts.File("x.ttf").c_str(), 0700), 0);  // not a file
+    Add("DejaVuSansMono-Bold.ttf", ".ttf", fonts);          // the extension alone
+    WriteText(fonts.File("broken.ttf"), "not a font");      // does not open
+    ASSERT_EQ(mkdir(fonts.File("x.ttf").c_str(), 0700), 0); // not a file
     ASSERT_EQ(symlink(fonts.File("x.ttf").c_str(), fonts.File("link.ttf").c_str()), 0);
 
     std::string reports;
@@ -104,7 +104,7 @@ TEST_F(FontListTest, ListsTrueTypeFilesInNumericOrderUnderTheirFullNames)
     EXPECT_TRUE(sans->IsScanned());
     EXPECT_EQ(sans->PointSize(), 18);
     EXPECT_FLOAT_EQ(sans->Precision(), 5.0f);
-    EXPECT_EQ(sans->MinimumPointSize(), 6);  // lowest recommended 8 pixels per EM
+    EXPECT_EQ(sans->MinimumPointSize(), 6); // lowest recommended 8 pixels per EM
     EXPECT_EQ(sans->Font(), nullptr) << "scanning keeps no font loaded";
     char family[128], style[128];
     sans->FamilyName(family);
@@ -126,7 +126,7 @@ TEST_F(FontListTest, EarlierDirectoriesWinAndTheEnvironmentsFontFoldersComeLast)
     Add("DejaVuSerif.ttf", "fonts/serif.ttf", home);
     Add("DejaVuSans.ttf", "fonts/sans.ttf", kalvorin);
     Add("DejaVuSerif-Bold.ttf", "fonts/serif-bold.ttf", kalvorin);
-    environment.Set("KALVORIN_HOME", home.Path() + ".");  // "<home>/./fonts"
+    environment.Set("KALVORIN_HOME", home.Path() + "."); // "<home>/./fonts"
     environment.Set("KALVORIN", kalvorin.Path());
 
     auto list = MakeList();
@@ -146,7 +146,7 @@ TEST_F(FontListTest, LongPathsNeverOverflowAndAnEntryTooLongIsSkipped)
     const std::string deep = fonts.File(std::string(200, 'd') + "/" + std::string(200, 'e') + "/");
     ASSERT_EQ(mkdir(fonts.File(std::string(200, 'd')).c_str(), 0700), 0);
     ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
-    CopyFile(DejaVuPath("DejaVuSans.ttf"), deep + std::string(120, 'f') + ".ttf");  // over 511
+    CopyFile(DejaVuPath("DejaVuSans.ttf"), deep + std::string(120, 'f') + ".ttf"); // over 511
     CopyFile(DejaVuPath("DejaVuSansMono.ttf"), deep + "m.ttf");
     ASSERT_GT(deep.size() + 124, 511u);
     ASSERT_LT(deep.size() + 5, 511u);
@@ -189,7 +189,7 @@ TEST_F(FontListTest, EqualRequestsShareAReferenceWhoseFontGoesAfterTheLastReleas
     list->ReleaseFont(first);
     EXPECT_EQ(first->UseCount(), 0);
     EXPECT_EQ(first->Font(), nullptr);
-    list->ReleaseFont(first);  // nothing below 0
+    list->ReleaseFont(first); // nothing below 0
     EXPECT_EQ(first->UseCount(), 0);
     list->ReleaseFont(nullptr);
 

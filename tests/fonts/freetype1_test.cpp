@@ -28,7 +28,7 @@ protected:
     TT_Error OpenError(const std::string& path)
     {
         TT_Face face;
-        face.z = &face;  // a stale value that a failed open must clear
+        face.z = &face; // a stale value that a failed open must clear
         TT_Error error = TT_Open_Face(engine, path.c_str(), &face);
         EXPECT_EQ(face.z, nullptr);
         return error;
@@ -71,8 +71,7 @@ TEST(FreeType1Handles, StartNullAndNullHandlesAnswerTheirInvalidHandleCodes)
         {"Get_CharMap", TT_Get_CharMap(face, 0, &charMap), TT_Err_Invalid_Face_Handle},
         {"Close_Face", TT_Close_Face(face), TT_Err_Invalid_Face_Handle},
         {"Set_Instance_CharSizes", TT_Set_Instance_CharSizes(instance, 64, 64), TT_Err_Invalid_Instance_Handle},
-        {"Get_Instance_Metrics", TT_Get_Instance_Metrics(instance, &instanceMetrics),
-         TT_Err_Invalid_Instance_Handle},
+        {"Get_Instance_Metrics", TT_Get_Instance_Metrics(instance, &instanceMetrics), TT_Err_Invalid_Instance_Handle},
         {"Done_Instance", TT_Done_Instance(instance), TT_Err_Invalid_Instance_Handle},
         {"Load_Glyph", TT_Load_Glyph(instance, glyph, 0, TTLOAD_DEFAULT), TT_Err_Invalid_Instance_Handle},
         {"Get_Glyph_Metrics", TT_Get_Glyph_Metrics(glyph, &glyphMetrics), TT_Err_Invalid_Glyph_Handle},
@@ -167,9 +166,9 @@ TEST_F(FreeType1Test, LoadFlagsThreeGiveTheHintedOutlineWithTagsAsFlags)
     ASSERT_EQ(TT_Get_CharMap(face, 0, &charMap), TT_Err_Ok);
 
     for (bool hinted : {true, false}) {
-        ASSERT_EQ(TT_Load_Glyph(instance, glyph, TT_Char_Index(charMap, 'g'),
-                                hinted ? TTLOAD_DEFAULT : TTLOAD_SCALE_GLYPH),
-                  TT_Err_Ok);
+        ASSERT_EQ(
+            TT_Load_Glyph(instance, glyph, TT_Char_Index(charMap, 'g'), hinted ? TTLOAD_DEFAULT : TTLOAD_SCALE_GLYPH),
+            TT_Err_Ok);
         const ReferenceGlyph expected = GlyphOutline(kSans, 18, 'g', hinted);
         TT_Outline outline;
         TT_Glyph_Metrics metrics;
@@ -241,19 +240,19 @@ TEST(FreeType2Errors, TranslateToTheirOwn1xCodesAndNeverToSuccess)
         TT_Error expected;
     } cases[] = {
         {0x00, TT_Err_Ok},
-        {0x01, TT_Err_Could_Not_Open_File},   // Cannot_Open_Resource
-        {0x02, TT_Err_Invalid_File_Format},   // Unknown_File_Format
+        {0x01, TT_Err_Could_Not_Open_File}, // Cannot_Open_Resource
+        {0x02, TT_Err_Invalid_File_Format}, // Unknown_File_Format
         {0x06, TT_Err_Invalid_Argument},
         {0x10, TT_Err_Invalid_Glyph_Index},
-        {0x17, TT_Err_Invalid_PPem},          // Invalid_Pixel_Size
+        {0x17, TT_Err_Invalid_PPem}, // Invalid_Pixel_Size
         {0x23, TT_Err_Invalid_Face_Handle},
         {0x40, TT_Err_Out_Of_Memory},
-        {0x51, TT_Err_Could_Not_Open_File},   // Cannot_Open_Stream
+        {0x51, TT_Err_Could_Not_Open_File}, // Cannot_Open_Stream
         {0x54, TT_Err_Invalid_File_Read},
         {0x80, TT_Err_Invalid_Opcode},
         {0x8B, TT_Err_Execution_Too_Long},
         {0x92, TT_Err_CMap_Table_Missing},
-        {0xB9, TT_Err_Invalid_File_Format},   // a bitmap-font fault
+        {0xB9, TT_Err_Invalid_File_Format}, // a bitmap-font fault
     };
     for (const auto& c : cases)
         EXPECT_EQ(TranslateFreeType2Error(c.freetype2), c.expected) << std::hex << c.freetype2;

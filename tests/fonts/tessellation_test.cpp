@@ -111,8 +111,7 @@ double CoveredArea(const std::vector<GLPolygonGlyph*>& glyphs)
             for (int i = 0; i + 2 < n; ++i)
                 area += TriangleArea(v[i], v[i + 1], v[i + 2]);
             break;
-        default:
-            ADD_FAILURE() << "primitive " << glyph->PrimitiveMode();
+        default: ADD_FAILURE() << "primitive " << glyph->PrimitiveMode();
         }
     }
     return area;
@@ -147,7 +146,7 @@ TEST(Tessellation, ContoursAreFedAtTheirObjectsLocationsThroughNestedGroups)
     Group* inner = t.NewGroup();
     inner->InsertObject(t.Contour({Vertex(1, 2, 0), Vertex(5, 2, 0), Vertex(1, 6, 0)}, Vertex(10, 20, 0)));
     outer->InsertObject(inner);
-    outer->SetLocationOnly(Vertex(100, 100, 0));  // a group's own location is not added
+    outer->SetLocationOnly(Vertex(100, 100, 0)); // a group's own location is not added
     t.contours.InsertObject(outer);
 
     ASSERT_NE(t.Run(), nullptr);
@@ -341,7 +340,7 @@ TEST(Tessellation, AFullInputStoreIsReportedOncePerTessellation)
 TEST(Tessellation, AFullOutputStoreIsReportedOncePerTessellation)
 {
     Tessellation t;
-    t.Run();  // starts a fresh tessellation state
+    t.Run(); // starts a fresh tessellation state
     TessVertex v = {0, 0, 0, 255, 255, 255, 255, nullptr};
     EXPECT_EQ(Reported([&] {
                   for (int i = 0; i < kTessStoreSize + 5; ++i)
@@ -384,8 +383,8 @@ TEST_F(GlyphPrimitiveDrawTest, DrawsItsPrimitiveInTheCurrentStateAndNothingWitho
     const Vertex records[3] = {Vertex(10, 10, 0), Vertex(100, 10, 0), Vertex(10, 100, 0)};
     GLPolygonGlyph triangle(3, records);
     triangle.SetPrimitiveMode(GL_TRIANGLES);
-    triangle.SetColor(0, 255, 0, 255);  // not used: the caller's colour holds
-    triangle.SetVisible(false);         // not tested either
+    triangle.SetColor(0, 255, 0, 255); // not used: the caller's colour holds
+    triangle.SetVisible(false);        // not tested either
     glColor4ub(255, 0, 0, 255);
     triangle.Draw();
     glFinish();

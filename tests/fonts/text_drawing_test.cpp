@@ -64,8 +64,10 @@ TEST_F(TextDrawTest, LinesStandWhereTheJustificationPutsThem)
     const int baseline = static_cast<int>(where.y + FirstBaseline(*text) - (font.Height() + font.LineGap()));
     struct {
         int justification;
-        float cell;  // the second line's M, in advances from the box's left edge
-    } cases[] = {{KVR_TEXT_ALIGN_LEFT, 0}, {KVR_TEXT_ALIGN_CENTER, 3.5f}, {KVR_TEXT_ALIGN_RIGHT, 7},
+        float cell; // the second line's M, in advances from the box's left edge
+    } cases[] = {{KVR_TEXT_ALIGN_LEFT, 0},
+                 {KVR_TEXT_ALIGN_CENTER, 3.5f},
+                 {KVR_TEXT_ALIGN_RIGHT, 7},
                  {KVR_TEXT_ALIGN_JUSTIFY, 0}};
     for (const auto& c : cases) {
         text->SetHJustification(c.justification);
@@ -93,7 +95,8 @@ TEST_F(TextDrawTest, TheBackgroundFillsTheBoxAndInverseVideoSwapsTheColours)
               (Rgba{0, 0, 255, 255}));
     EXPECT_EQ(Pixel(27, 45), kBlack) << "left of the box";
     EXPECT_EQ(Pixel(40, static_cast<int>(where.y + v[2].y) + 3), kBlack) << "above it";
-    const std::pair<int, int> glyphs = InkColumns(static_cast<int>(where.y + 2), static_cast<int>(where.y + v[2].y) - 2);
+    const std::pair<int, int> glyphs =
+        InkColumns(static_cast<int>(where.y + 2), static_cast<int>(where.y + v[2].y) - 2);
     EXPECT_GE(glyphs.first, 30) << "white glyphs in the box";
 
     text->InverseVideo(true);
@@ -147,7 +150,7 @@ TEST_F(TextDrawTest, TheCursorStandsBeforeItsCharacterWhileEditing)
     const int afterFirstLine = static_cast<int>(where.x) + 4 * a;
     DrawFrame(*text);
     EXPECT_EQ(Pixel(afterFirstLine, middle), kBlack);
-    text->StartEditing(5);  // the first line's newline
+    text->StartEditing(5); // the first line's newline
     DrawFrame(*text);
     EXPECT_EQ(Pixel(afterFirstLine, middle), kWhite);
     text->SetSelectionStart(1);
@@ -176,7 +179,7 @@ TEST_F(TextDrawTest, ATurnedBoxIsDrawnTurnedAndItsGeometryNeverDrifts)
     }
     EXPECT_EQ(text->Location().x, where.x);
     EXPECT_NEAR(text->BoxAngles()[2], -30.0f, 1e-3);
-    const Vertex inside = Turned(30, 10, 20);  // clear of the glyphs
+    const Vertex inside = Turned(30, 10, 20); // clear of the glyphs
     EXPECT_EQ(Pixel(static_cast<int>(where.x + inside.x), static_cast<int>(where.y + inside.y)),
               (Rgba{0, 255, 0, 255}));
     EXPECT_EQ(Pixel(static_cast<int>(where.x) + 90, static_cast<int>(where.y) + 5), kBlack)

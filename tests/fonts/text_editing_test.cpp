@@ -94,7 +94,7 @@ TEST(TextEditing, VerticalMovesKeepTheFirstColumn)
     for (int spacing : {KVR_SPACING_PROPORTIONAL, KVR_SPACING_FIXED}) {
         auto text = FixedSpacingText("abcdefghijklmno\nabc\nabcdefghijklmno");
         text->SetSpacing(spacing);
-        text->StartEditing(10);  // before the tenth character
+        text->StartEditing(10); // before the tenth character
         EXPECT_TRUE(text->MoveCursorPosition(CURSOR_DOWN));
         EXPECT_EQ(text->CursorPosition(), 20) << "before the short line's newline";
         EXPECT_TRUE(text->MoveCursorPosition(CURSOR_DOWN));
@@ -117,8 +117,8 @@ TEST(TextEditing, VerticalMovesKeepTheFirstColumn)
         int direction;
         int to;
     } cases[] = {
-        {"abcdef\nabcdef", KVR_TEXT_ALIGN_LEFT, 3, CURSOR_DOWN, 10},  // third to third
-        {"abcdef\nab", KVR_TEXT_ALIGN_LEFT, 5, CURSOR_DOWN, 10},      // beyond the last line's end
+        {"abcdef\nabcdef", KVR_TEXT_ALIGN_LEFT, 3, CURSOR_DOWN, 10}, // third to third
+        {"abcdef\nab", KVR_TEXT_ALIGN_LEFT, 5, CURSOR_DOWN, 10},     // beyond the last line's end
         // Centred: the column is where the lines are drawn; "ab" starts at 20.
         {"abcdef\nab", KVR_TEXT_ALIGN_CENTER, 4, CURSOR_DOWN, 9},
         {"abcdef\nab", KVR_TEXT_ALIGN_RIGHT, 6, CURSOR_DOWN, 9},
@@ -140,26 +140,26 @@ TEST(TextEditing, HitTestsFindThePositionUnderAPoint)
     const Vertex at(100, 200, 0);
     auto text = FixedSpacingText("abc\ndef", 0, at);
     const float pitch = text->FontReference()->Font()->Height() + text->FontReference()->Font()->LineGap();
-    const int top = static_cast<int>(at.y + pitch * 1.5f);     // within line 0
-    const int bottom = static_cast<int>(at.y + pitch * 0.5f);  // within line 1
+    const int top = static_cast<int>(at.y + pitch * 1.5f);    // within line 0
+    const int bottom = static_cast<int>(at.y + pitch * 0.5f); // within line 1
     const int x = static_cast<int>(at.x);
     struct {
         int x, y;
         int position;
     } cases[] = {
         {x + 1, top, 1},
-        {x + 4, top, 1},    // left half of a
-        {x + 6, top, 2},    // right half of a
+        {x + 4, top, 1}, // left half of a
+        {x + 6, top, 2}, // right half of a
         {x + 14, top, 2},
         {x + 16, top, 3},
-        {x + 100, top, 4},  // beyond the first line: before its newline
-        {x - 50, top, 1},   // left of the line: its first position
+        {x + 100, top, 4}, // beyond the first line: before its newline
+        {x - 50, top, 1},  // left of the line: its first position
         {x - 50, bottom, 5},
         {x + 12, bottom, 6},
-        {x + 100, bottom, 8},  // beyond the end of the text
-        {x + 12, static_cast<int>(at.y + pitch * 5), 2},   // above the box: the first line
-        {x + 12, static_cast<int>(at.y - pitch * 5), 6},   // below it: the last line
-        {x + 12, static_cast<int>(at.y + pitch * 2), 2},   // on the top edge
+        {x + 100, bottom, 8},                            // beyond the end of the text
+        {x + 12, static_cast<int>(at.y + pitch * 5), 2}, // above the box: the first line
+        {x + 12, static_cast<int>(at.y - pitch * 5), 6}, // below it: the last line
+        {x + 12, static_cast<int>(at.y + pitch * 2), 2}, // on the top edge
     };
     for (const auto& c : cases)
         EXPECT_EQ(text->CharacterIndexAt(c.x, c.y), c.position) << c.x - x << ", " << c.y - at.y;
@@ -236,10 +236,10 @@ TEST(TextEditing, InsertionAndDeletion)
         {"abcd", 1, 0, 0, Edit::DeleteSelection, "abcd", 1, false},
         {"abcd", 1, 2, 4, Edit::DeleteSelection, "ad", 2, true},
         {"abcd", 1, 4, 2, Edit::DeleteSelection, "ad", 2, true},
-        {"abcd", 4, 0, 3, Edit::DeleteSelection, "cd", 1, true},  // a 0 end is 1
+        {"abcd", 4, 0, 3, Edit::DeleteSelection, "cd", 1, true}, // a 0 end is 1
         {"hello world", 1, 0, 0, Edit::DeleteWordForward, " world", 1, true},
         {"hello world", 3, 0, 0, Edit::DeleteWordForward, "he world", 3, true},
-        {"hello world", 6, 0, 0, Edit::DeleteWordForward, "hello world", 6, false},  // on a blank
+        {"hello world", 6, 0, 0, Edit::DeleteWordForward, "hello world", 6, false}, // on a blank
         {"ab\ncd", 1, 0, 0, Edit::DeleteWordForward, "\ncd", 1, true},
         {"ab\ncd", 3, 0, 0, Edit::DeleteWordForward, "ab\ncd", 3, false},
         {"ab", 3, 0, 0, Edit::DeleteWordForward, "ab", 3, false},
@@ -256,21 +256,11 @@ TEST(TextEditing, InsertionAndDeletion)
         text->ClearChanged();
         bool answer = true;
         switch (c.edit) {
-        case Edit::Insert:
-            text->InsertString("xy");
-            break;
-        case Edit::DeleteCharacter:
-            answer = text->DeleteCharacter();
-            break;
-        case Edit::DeleteSelection:
-            answer = text->DeleteSelection();
-            break;
-        case Edit::DeleteWordForward:
-            answer = text->DeleteWordForward();
-            break;
-        case Edit::DeleteWordBackward:
-            answer = text->DeleteWordBackward();
-            break;
+        case Edit::Insert: text->InsertString("xy"); break;
+        case Edit::DeleteCharacter: answer = text->DeleteCharacter(); break;
+        case Edit::DeleteSelection: answer = text->DeleteSelection(); break;
+        case Edit::DeleteWordForward: answer = text->DeleteWordForward(); break;
+        case Edit::DeleteWordBackward: answer = text->DeleteWordBackward(); break;
         }
         const std::string name = std::string("\"") + c.string + "\" edit " + std::to_string(static_cast<int>(c.edit)) +
                                  " at " + std::to_string(c.cursor);
@@ -415,11 +405,10 @@ TEST(TextEditing, ShiftedKeys)
     struct {
         int key, shift, capsLock, result;
     } cases[] = {
-        {'a', 1, 1, 'a'}, {'a', 0, 1, 'A'}, {'a', 1, 0, 'A'}, {'a', 0, 0, 'a'}, {'z', 1, 0, 'Z'},
-        {'1', 1, 0, '!'}, {'1', 0, 1, '1'}, {'2', 1, 1, '@'}, {'0', 1, 0, ')'}, {'`', 1, 0, '~'},
-        {'-', 1, 0, '_'}, {'=', 1, 0, '+'}, {'[', 1, 0, '{'}, {']', 1, 0, '}'}, {'\\', 1, 0, '|'},
-        {';', 1, 0, ':'}, {'\'', 1, 0, '"'}, {',', 1, 0, '<'}, {'.', 1, 0, '>'}, {'/', 1, 0, '?'},
-        {'A', 1, 0, 'A'}, {0, 1, 0, 0},   {200, 1, 1, 200}, {-3, 1, 0, -3},
+        {'a', 1, 1, 'a'}, {'a', 0, 1, 'A'}, {'a', 1, 0, 'A'},  {'a', 0, 0, 'a'}, {'z', 1, 0, 'Z'},  {'1', 1, 0, '!'},
+        {'1', 0, 1, '1'}, {'2', 1, 1, '@'}, {'0', 1, 0, ')'},  {'`', 1, 0, '~'}, {'-', 1, 0, '_'},  {'=', 1, 0, '+'},
+        {'[', 1, 0, '{'}, {']', 1, 0, '}'}, {'\\', 1, 0, '|'}, {';', 1, 0, ':'}, {'\'', 1, 0, '"'}, {',', 1, 0, '<'},
+        {'.', 1, 0, '>'}, {'/', 1, 0, '?'}, {'A', 1, 0, 'A'},  {0, 1, 0, 0},     {200, 1, 1, 200},  {-3, 1, 0, -3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(text->ShiftedKey(c.key, c.shift, c.capsLock), c.result)

@@ -52,15 +52,22 @@ TEST(TextHandles, ADragKeepsTheWidthBetweenTheWidestWordAndTheWidestLine)
 {
     struct {
         int handle;
-        float x;  // relative to the location
+        float x; // relative to the location
         float width;
         float locationX;
     } cases[] = {
-        {2, 200, kWidest, 0},   {2, 10, kNarrowest, 0}, {2, 50, 50, 0},    {2, -300, kNarrowest, 0},
-        {3, 200, kWidest, 0},   {3, 50, 50, 0},
+        {2, 200, kWidest, 0},
+        {2, 10, kNarrowest, 0},
+        {2, 50, 50, 0},
+        {2, -300, kNarrowest, 0},
+        {3, 200, kWidest, 0},
+        {3, 50, 50, 0},
         // The right side stays where it is.
-        {1, 50, 50, 50},        {1, -100, kWidest, 20},  {1, 90, kNarrowest, 70},
-        {4, 50, 50, 50},        {4, 300, kNarrowest, 70},
+        {1, 50, 50, 50},
+        {1, -100, kWidest, 20},
+        {1, 90, kNarrowest, 70},
+        {4, 50, 50, 50},
+        {4, 300, kNarrowest, 70},
     };
     for (const auto& c : cases) {
         auto text = Upright(100);
@@ -96,8 +103,8 @@ TEST(TextHandles, TurnedBoxesClampAlongTheirBottomEdge)
             float along, across;
             float width;
         } cases[] = {
-            {2, 200, 13, kWidest}, {2, 10, -13, kNarrowest}, {2, 50, 100, 50}, {3, 60, 0, 60},
-            {1, 50, 9, 50},        {4, -50, 0, kWidest},
+            {2, 200, 13, kWidest}, {2, 10, -13, kNarrowest}, {2, 50, 100, 50},
+            {3, 60, 0, 60},        {1, 50, 9, 50},           {4, -50, 0, kWidest},
         };
         for (const auto& c : cases) {
             auto text = Turned(degrees, 100);
@@ -251,7 +258,7 @@ TEST(TextHandles, AnUnknownHandleIsReportedAndTheTextLaidOutAgain)
 
 TEST(TextHandles, ScalingDragsTheHandleOfTheExtents)
 {
-    const char* longer = "abc ab a ab";  // widest line 110
+    const char* longer = "abc ab a ab"; // widest line 110
     auto upright = Upright(50, longer);
     upright->Scale(1, 2, 1, nullptr);
     EXPECT_FLOAT_EQ(upright->Location().x, kAt.x - 50) << "handle 1 to minX - 50";

@@ -51,13 +51,13 @@ TEST(TextLayout, WordWrapBreaksBeforeLettersAfterBlanks)
     } cases[] = {
         {"Hello world", 70, {0, 6}},
         {"Hello world", 110, {0}},
-        {"Hello 99 bottles", 75, {0, 9}},   // no break before a digit
-        {"abcdefghijkl", 50, {0}},          // a word wider than the limit overhangs
-        {"a\nabcdefghij", 50, {0, 2}},      // no empty line before it
-        {"abc def   ", 35, {0, 4}},         // trailing blanks make no line
+        {"Hello 99 bottles", 75, {0, 9}}, // no break before a digit
+        {"abcdefghijkl", 50, {0}},        // a word wider than the limit overhangs
+        {"a\nabcdefghij", 50, {0, 2}},    // no empty line before it
+        {"abc def   ", 35, {0, 4}},       // trailing blanks make no line
         {"one two three four", 85, {0, 8, 14}},
-        {"one two", -5, {0}},               // a negative limit never breaks
-        {"a b c", 0.5, {0, 2, 4}},          // a limit of 0 is 1
+        {"one two", -5, {0}},      // a negative limit never breaks
+        {"a b c", 0.5, {0, 2, 4}}, // a limit of 0 is 1
         {"   ", 5, {0}},
     };
     for (const auto& c : cases) {

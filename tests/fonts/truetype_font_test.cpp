@@ -56,7 +56,7 @@ TEST_F(TrueTypeFontTest, MissingAndNonFontFilesReportWithThe1xErrorNamesAndStayE
     ScratchDirectory folder;
     WriteText(folder.File("notes.ttf"), "not a font");
     std::vector<uint8_t> font = ReadBytes(kSans);
-    PutU16(font, TableOffset(font, "head") + 18, 0);  // units per EM 0
+    PutU16(font, TableOffset(font, "head") + 18, 0); // units per EM 0
     WriteBytes(folder.File("em0.ttf"), font);
     struct {
         std::string file;
@@ -68,8 +68,9 @@ TEST_F(TrueTypeFontTest, MissingAndNonFontFilesReportWithThe1xErrorNamesAndStayE
     };
     for (const auto& c : cases) {
         std::unique_ptr<TrueTypeFont> opened;
-        EXPECT_EQ(Reported([&] { opened = std::make_unique<TrueTypeFont>(&engine.engine, folder.File(c.file).c_str()); }),
-                  c.report);
+        EXPECT_EQ(
+            Reported([&] { opened = std::make_unique<TrueTypeFont>(&engine.engine, folder.File(c.file).c_str()); }),
+            c.report);
         EXPECT_EQ(Name(*opened, &TrueTypeFont::FullName), "");
         EXPECT_EQ(Name(*opened, &TrueTypeFont::FamilyName), "");
         EXPECT_EQ(Name(*opened, &TrueTypeFont::StyleName), "");
@@ -180,7 +181,7 @@ TEST_F(TrueTypeFontTest, AMonospacedFontAdvancesEveryCharacterAlike)
 
 TEST_F(TrueTypeFontTest, AGlyphThatCannotBeLoadedIsReportedOnceAndCachedEmpty)
 {
-    TrueTypeFont font(&engine.engine, kSans.c_str());  // never initialised: no instance
+    TrueTypeFont font(&engine.engine, kSans.c_str()); // never initialised: no instance
     EXPECT_EQ(Reported([&] { font.CreateGlyph('a'); }),
               "Error: Unable to initialize font glyph.  (TT_Err_Invalid_Instance_Handle)\n");
     ASSERT_NE(font.Glyph('a'), nullptr);
@@ -194,7 +195,7 @@ TEST_F(GlyphDrawTest, TheCounterOfOStaysEmptyWhileItsRingIsFilled)
 {
     Engine engine;
     TrueTypeFont font(&engine.engine, kSans.c_str());
-    font.Initialize(150, 5.0f);  // 200 pixels per EM
+    font.Initialize(150, 5.0f); // 200 pixels per EM
     font.CreateGlyph('o');
     Group* glyph = font.Glyph('o');
     ASSERT_NE(glyph, nullptr);
@@ -266,8 +267,8 @@ TEST(FlattenConic, CutsAnArcIntoPiecesOfAboutThePrecision)
     struct {
         float precision;
         int written;
-    } cases[] = {{5.0f, 3}, {1.0f, 18}, {6.6f, 2}, {10.0f, 1}, {20.0f, 1}, {100.0f, 1},
-                 {0.0f, 200}, {-0.1f, 1}, {-5.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
+    } cases[] = {{5.0f, 3},   {1.0f, 18},  {6.6f, 2},  {10.0f, 1}, {20.0f, 1},
+                 {100.0f, 1}, {0.0f, 200}, {-0.1f, 1}, {-5.0f, 1}, {std::numeric_limits<float>::quiet_NaN(), 1}};
     for (const auto& c : cases) {
         std::vector<Vertex> out(kFlattenRoom);
         int count = 0;
@@ -297,8 +298,7 @@ TEST(FlattenConic, StopsAtTheLastCountedEntry)
 TEST(FlattenContour, FollowsTheOnAndOffCurvePoints)
 {
     // Only on-curve points: exactly those points, in order.
-    ExpectPoints(Flattened({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}),
-                 {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    ExpectPoints(Flattened({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {1, 1, 1, 1}), {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
     // An off-curve point between on-curve ones: the last on-curve point once.
     ExpectPoints(Flattened({{0, 0}, {2, 2}, {4, 0}, {4, -4}}, {1, 0, 1, 1}, 20.0f), {{0, 0}, {4, 0}, {4, -4}});
     ExpectPoints(Flattened({{0, 0}, {4, 0}, {6, 2}, {4, 4}}, {1, 1, 0, 1}, 20.0f), {{0, 0}, {4, 0}, {4, 4}});

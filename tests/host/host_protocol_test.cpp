@@ -170,16 +170,16 @@ TEST_F(HostProtocolTest, ALibraryThatCannotBeLoadedIsNamedWithTheReason)
         std::string library;
         std::string reason;
     };
-    for (const Case& c : {Case{directory + "/libgone.so", "No such file or directory"},
-                          Case{notALibrary, "invalid ELF header"}}) {
+    for (const Case& c :
+         {Case{directory + "/libgone.so", "No such file or directory"}, Case{notALibrary, "invalid ELF header"}}) {
         SCOPED_TRACE(c.library);
         {
             com::Registry registry;
             ASSERT_EQ(registry.Open(com::Registry::Mode::Update), S_OK);
-            ASSERT_EQ(registry.SetString("HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(CLSID_demo) +
-                                             "\\InprocServer32",
-                                         "", c.library),
-                      S_OK);
+            ASSERT_EQ(
+                registry.SetString("HKEY_CLASSES_ROOT\\CLSID\\" + com::GuidToString(CLSID_demo) + "\\InprocServer32",
+                                   "", c.library),
+                S_OK);
             ASSERT_EQ(registry.Commit(), S_OK);
         }
         TamselForm form;

@@ -114,8 +114,10 @@ TEST_F(ControlWindowTest, MouseEventsArriveWithWin32Flags)
         LONG x, y;
     };
     const Expected expected[] = {
-        {"LButtonDown", MK_LBUTTON | MK_SHIFT, 10, 20}, {"MouseMove", MK_LBUTTON | MK_SHIFT, 12, 22},
-        {"LButtonUp", MK_SHIFT, 12, 22},                {"RButtonDown", MK_RBUTTON | MK_CONTROL, 3, 4},
+        {"LButtonDown", MK_LBUTTON | MK_SHIFT, 10, 20},
+        {"MouseMove", MK_LBUTTON | MK_SHIFT, 12, 22},
+        {"LButtonUp", MK_SHIFT, 12, 22},
+        {"RButtonDown", MK_RBUTTON | MK_CONTROL, 3, 4},
         {"RButtonUp", MK_CONTROL, 3, 4},
     };
     for (size_t i = 0; i < 5; ++i) {

@@ -35,8 +35,6 @@ protected:
         failingFactory.failing = false;
         ComTest::TearDown();
     }
-
-
 };
 
 TEST_F(FrameworkRegistrationTest, AControlClassGetsTheKeysActivationReads)

@@ -21,19 +21,18 @@ end
 
 const ModuleResources& TestResources()
 {
-    static const ModuleResources resources = {
-        {{kTestTypeNameId, "Test Control"}, {kTestPageCaptionId, "Lights"}},
-        {{kTestDialogId,
-          200,
-          100,
-          WS_CHILD | DS_SETFONT,
-          "MS Sans Serif",
-          8,
-          {{DialogItemClass::Button, kLitBoxId, "Lit", 20, 10, 60, 12,
-            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
-           {DialogItemClass::Static, IDC_STATIC, "a test page", 20, 40, 80, 8,
-            WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT}}}},
-        kTestTypeLibrary};
+    static const ModuleResources resources = {{{kTestTypeNameId, "Test Control"}, {kTestPageCaptionId, "Lights"}},
+                                              {{kTestDialogId,
+                                                200,
+                                                100,
+                                                WS_CHILD | DS_SETFONT,
+                                                "MS Sans Serif",
+                                                8,
+                                                {{DialogItemClass::Button, kLitBoxId, "Lit", 20, 10, 60, 12,
+                                                  WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX},
+                                                 {DialogItemClass::Static, IDC_STATIC, "a test page", 20, 40, 80, 8,
+                                                  WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT}}}},
+                                              kTestTypeLibrary};
     return resources;
 }
 
@@ -70,17 +69,29 @@ TestControl::TestControl()
 const com::DispatchTable<TestControl>& TestControl::DispatchMap()
 {
     static const com::DispatchTable<TestControl> table = {
-        {"Lit", kLitId, com::MemberKind::PropertyGet, {}, VT_BOOL,
+        {"Lit",
+         kLitId,
+         com::MemberKind::PropertyGet,
+         {},
+         VT_BOOL,
          [](TestControl& c, com::DispatchCall& call) {
              call.SetResult(com::MakeBool(c.lit != FALSE));
              return S_OK;
          }},
-        {"Lit", kLitId, com::MemberKind::PropertyPut, {{VT_BOOL, "value"}}, VT_EMPTY,
+        {"Lit",
+         kLitId,
+         com::MemberKind::PropertyPut,
+         {{VT_BOOL, "value"}},
+         VT_EMPTY,
          [](TestControl& c, com::DispatchCall& call) {
              c.SetLit(call.Bool(0));
              return S_OK;
          }},
-        {"Pulse", kPulseId, com::MemberKind::Method, {}, VT_EMPTY,
+        {"Pulse",
+         kPulseId,
+         com::MemberKind::Method,
+         {},
+         VT_EMPTY,
          [](TestControl& c, com::DispatchCall&) {
              c.FireEvent(kPulsedId);
              return S_OK;

@@ -17,8 +17,8 @@ constexpr IID kTestDispatchIid = {0x7C2E5A12, 0x3B4D, 0x4E6F, {0x90, 0x12, 0xA3,
 constexpr IID kTestEventsIid = {0x7C2E5A13, 0x3B4D, 0x4E6F, {0x90, 0x12, 0xA3, 0xB4, 0xC5, 0xD6, 0xE7, 0x01}};
 constexpr GUID kTestLibid = {0x7C2E5A14, 0x3B4D, 0x4E6F, {0x90, 0x12, 0xA3, 0xB4, 0xC5, 0xD6, 0xE7, 0x01}};
 
-constexpr DISPID kLitId = 1;    // property, bool, notifies
-constexpr DISPID kPulseId = 2;  // method: fires event kPulsedId
+constexpr DISPID kLitId = 1;   // property, bool, notifies
+constexpr DISPID kPulseId = 2; // method: fires event kPulsedId
 constexpr DISPID kPulsedId = 7;
 
 constexpr UINT kTestTypeNameId = 1;
@@ -42,24 +42,24 @@ public:
         UINT flags;
         LONG x, y;
     };
-    std::vector<std::string> messages;  // "create", "destroy", "size 40x30", "erase", "timer 3"
+    std::vector<std::string> messages; // "create", "destroy", "size 40x30", "erase", "timer 3"
     std::vector<MouseCall> mouse;
     int paints = 0;
     CRect lastBounds;
     BOOL lit = TRUE;
 
     // Framework operations the tests call directly.
+    using COleControl::AmbientLocaleID;
     using COleControl::GetClientRect;
     using COleControl::GetDC;
+    using COleControl::GetLoadedVersion;
+    using COleControl::GetUserType;
     using COleControl::HasCapture;
     using COleControl::InvalidateControl;
+    using COleControl::IsModified;
     using COleControl::KillTimer;
     using COleControl::SetCapture;
     using COleControl::SetTimer;
-    using COleControl::AmbientLocaleID;
-    using COleControl::GetUserType;
-    using COleControl::IsModified;
-    using COleControl::GetLoadedVersion;
 
     using COleControl::GetMiscStatus;
 

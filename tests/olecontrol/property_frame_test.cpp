@@ -88,8 +88,7 @@ TEST_F(PropertyFrameTest, APageThatCannotBeMadeFailsTheFrame)
     EXPECT_EQ(OleCreatePropertyFrame(nullptr, 0, 0, u"frame", 1, objects, 2, pages, 0x0409, 0, nullptr),
               REGDB_E_CLASSNOTREG);
     EXPECT_FALSE(shown);
-    EXPECT_EQ(OleCreatePropertyFrame(nullptr, 0, 0, u"frame", 1, nullptr, 0, nullptr, 0x0409, 0, nullptr),
-              E_POINTER);
+    EXPECT_EQ(OleCreatePropertyFrame(nullptr, 0, 0, u"frame", 1, nullptr, 0, nullptr, 0x0409, 0, nullptr), E_POINTER);
 }
 
 } // namespace

@@ -54,11 +54,10 @@ struct SmallTree {
         needle.SetNormals(3, normals);
         needle.Set(KVR_LOCATION, 10.5, 20.25, 0.0, KVR_ROTATION_POINT, 1.0, -2.0, 0.0, KVR_TEXTURE_INDEX, 2,
                    KVR_TEXTURE_REPEAT, FALSE, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_BLEND, KVR_TEXTURE_BLEND_COLOR, 10, 20,
-                   30, 40, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE,
-                   POLY_MODE_FILL_AND_OUTLINE, KVR_POLYGON_OFFSET, -3, KVR_COLOR, 200, 100, 50, 255, KVR_LINE_WIDTH,
-                   2.5, KVR_LINE_STIPPLE_PATTERN, 0xF0F0, KVR_LINE_STIPPLE_MULTIPLIER, 3, KVR_ALPHAMODE,
-                   ALPHA_MODE_2_LEVEL, KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD, KVR_BLINKING, 1,
-                   KVR_BLINK_RATE, 0.125, 0);
+                   30, 40, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE, POLY_MODE_FILL_AND_OUTLINE,
+                   KVR_POLYGON_OFFSET, -3, KVR_COLOR, 200, 100, 50, 255, KVR_LINE_WIDTH, 2.5, KVR_LINE_STIPPLE_PATTERN,
+                   0xF0F0, KVR_LINE_STIPPLE_MULTIPLIER, 3, KVR_ALPHAMODE, ALPHA_MODE_2_LEVEL, KVR_ANTIALIAS, 1,
+                   KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD, KVR_BLINKING, 1, KVR_BLINK_RATE, 0.125, 0);
         needle.SetDynamicRotation(0.0f, 0.0f, 45.0f);
         needle.TexturePoints()[0] = Vertex(12.5f, 0, 0);
         needle.TexturePoints()[2] = Vertex(0, 7.25f, 0);
@@ -168,7 +167,7 @@ TEST(AttributeFile, ValuesOutsideTheNamesWriteNoLine)
 // line in an object's summary, or nothing at all.
 struct LineCase {
     std::string line;
-    const char* object;  // "Needle", "Dial", "Tick" or "frame"; null: nothing changes
+    const char* object; // "Needle", "Dial", "Tick" or "frame"; null: nothing changes
     std::string expected;
 };
 
@@ -287,9 +286,7 @@ TEST(AttributeLine, ParserTable)
         longNamed[1].SetInstanceName(name64.c_str());
         for (GLPolygon& polygon : longNamed)
             tree.frame.InsertObject(&polygon);
-        auto summary = [&] {
-            return tree.Summary() + AttributeSummary(longNamed[0]) + AttributeSummary(longNamed[1]);
-        };
+        auto summary = [&] { return tree.Summary() + AttributeSummary(longNamed[0]) + AttributeSummary(longNamed[1]); };
         const std::string before = summary();
 
         std::vector<char> line(c.line.begin(), c.line.end());
@@ -303,10 +300,10 @@ TEST(AttributeLine, ParserTable)
         }
         EXPECT_NE(after, before) << "line: " << c.line;
         std::string object = c.object;
-        const std::string part = object == "frame"      ? Printed("frame %d %d %s\n", tree.frame.Width(),
-                                                                   tree.frame.Height(), tree.frame.Name())
-                                 : object == name63       ? AttributeSummary(longNamed[0])
-                                                          : AttributeSummary(*tree.frame.Root()->FindByName(c.object));
+        const std::string part =
+            object == "frame"  ? Printed("frame %d %d %s\n", tree.frame.Width(), tree.frame.Height(), tree.frame.Name())
+            : object == name63 ? AttributeSummary(longNamed[0])
+                               : AttributeSummary(*tree.frame.Root()->FindByName(c.object));
         EXPECT_TRUE(Contains(part, c.expected)) << "line: " << c.line;
     }
 }
@@ -361,9 +358,8 @@ TEST(AttributeFile, SavingWritesNestedObjectsAfterTheirGroup)
     inner.InsertObject(&deep);
     tree.dial.InsertObject(&inner);
     const std::string text = SavedText(tree.frame);
-    const size_t positions[] = {text.find("Needle.Location:"), text.find("Dial.Location:"),
-                                text.find("Tick.Location:"), text.find("Inner.Location:"),
-                                text.find("Deep.Location:")};
+    const size_t positions[] = {text.find("Needle.Location:"), text.find("Dial.Location:"), text.find("Tick.Location:"),
+                                text.find("Inner.Location:"), text.find("Deep.Location:")};
     for (size_t i = 1; i < std::size(positions); ++i) {
         ASSERT_NE(positions[i], std::string::npos);
         EXPECT_LT(positions[i - 1], positions[i]);
@@ -400,10 +396,9 @@ TEST(AttributeFile, UnopenableFilesAreReportedAndChangeNothing)
     tree.frame.LoadResources(nullptr);
     const std::string folder = directory.File("");
     tree.frame.LoadResources(folder.c_str());
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Unable to open file(" + missing + ")\n" +
-                                                          "Error: Unable to open file(" + missing + ")\n" +
-                                                          "Error: Unable to open file()\n" +
-                                                          "Error: Unable to read file(" + folder + ")\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: Unable to open file(" + missing + ")\n" + "Error: Unable to open file(" + missing + ")\n" +
+                  "Error: Unable to open file()\n" + "Error: Unable to read file(" + folder + ")\n");
     EXPECT_EQ(tree.Summary(), before);
     EXPECT_EQ(directory.Listing(), "");
 }

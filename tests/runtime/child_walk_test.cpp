@@ -23,8 +23,7 @@ class Visitor : public Group {
 public:
     Visitor(const char* label, Log* log, Leaving leaving = Leaving::Stays)
         : Group(false), label(label), log(log), leaving(leaving)
-    {
-    }
+    {}
 
     void Calculate(double) override { Visit(); }
     void Draw() override { Visit(); }
@@ -166,13 +165,15 @@ TEST(ListWalkTest, ForEachSurvivesTheCallbackRemovingTheNextItemToo)
         ObjectList* list;
         std::vector<void*> seen;
     } walk{&list, {}};
-    list.ForEach(+[](void* object, Walk* w) {
-        w->seen.push_back(object);
-        if (w->seen.size() == 2) {
-            w->list->Remove(static_cast<DisplayObject*>(object));
-            w->list->Remove(ObjectList::ObjectOf(w->list->Head()->Next()));  // c, the next one
-        }
-        return 0;
-    }, &walk);
+    list.ForEach(
+        +[](void* object, Walk* w) {
+            w->seen.push_back(object);
+            if (w->seen.size() == 2) {
+                w->list->Remove(static_cast<DisplayObject*>(object));
+                w->list->Remove(ObjectList::ObjectOf(w->list->Head()->Next())); // c, the next one
+            }
+            return 0;
+        },
+        &walk);
     EXPECT_EQ(walk.seen, (std::vector<void*>{&a, &b, &d}));
 }

@@ -16,7 +16,7 @@ namespace {
 // What a user does to the question box once it is up, and what the box showed.
 struct User {
     std::function<void(Fl_Window* box)> act;
-    std::vector<std::string> labels;  // the buttons, left to right
+    std::vector<std::string> labels; // the buttons, left to right
 };
 
 void CollectButtons(Fl_Group* group, std::vector<Fl_Button*>* buttons)

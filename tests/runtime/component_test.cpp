@@ -203,14 +203,14 @@ TEST_F(ComponentDrawTest, RotationsApplyInTheirOrderBeforeTheScale)
     c.Draw();
     EXPECT_EQ(probe.depth, 2);
     ExpectMatrix(probe.seen, Compose([] {
-        glTranslatef(40, 30, 0);
-        glTranslatef(2, 3, 0);
-        glRotatef(15, 0, 0, 1);
-        glTranslatef(-2, -3, 0);
-        glRotatef(30, 0, 0, 1);
-        glRotatef(10, 1, 0, 0);
-        glScalef(2, 3, 1);
-    }));
+                     glTranslatef(40, 30, 0);
+                     glTranslatef(2, 3, 0);
+                     glRotatef(15, 0, 0, 1);
+                     glTranslatef(-2, -3, 0);
+                     glRotatef(30, 0, 0, 1);
+                     glRotatef(10, 1, 0, 0);
+                     glScalef(2, 3, 1);
+                 }));
     GLint depth = 0;
     glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);
     EXPECT_EQ(depth, 1);
@@ -236,7 +236,7 @@ TEST_F(ComponentDrawTest, PickUnprojectsIntoTheComponentsSpace)
     c.Group::InsertObject(&square);
     c.SetLocationOnly(At(100, 100));
     Vertex window(110.5f, 110.5f, 0.5f);
-    EXPECT_EQ(c.Pick(&window, 0, 0, 0, 0.1f, nullptr), nullptr);  // never drawn
+    EXPECT_EQ(c.Pick(&window, 0, 0, 0, 0.1f, nullptr), nullptr); // never drawn
     c.Draw();
     EXPECT_EQ(c.Pick(&window, 0, 0, 0, 0.1f, nullptr), &square);
     Vertex outside(10.5f, 10.5f, 0.5f);

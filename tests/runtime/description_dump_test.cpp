@@ -13,8 +13,8 @@ namespace {
 void MakeSquare(GLPolygon& polygon)
 {
     polygon.SetInstanceName("Square");
-    polygon.VaSetVertices(4, 255, 255, 255, 255, 0.0, 0.0, 0.0, 255, 255, 255, 255, 10.0, 0.0, 0.0, 255, 255, 255,
-                          255, 10.0, 10.0, 0.0, 255, 255, 255, 255, 0.0, 10.0, 0.0);
+    polygon.VaSetVertices(4, 255, 255, 255, 255, 0.0, 0.0, 0.0, 255, 255, 255, 255, 10.0, 0.0, 0.0, 255, 255, 255, 255,
+                          10.0, 10.0, 0.0, 255, 255, 255, 255, 0.0, 10.0, 0.0);
 }
 
 } // namespace
@@ -23,17 +23,17 @@ TEST(DescriptionDump, PolygonIsExact)
 {
     GLPolygon polygon;
     polygon.SetInstanceName("Gauge");
-    polygon.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 128, 12.5, 0.0, 0.0, 0, 0, 255, 0, 0.0,
-                          -7.25, 1.0);
+    polygon.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 128, 12.5, 0.0, 0.0, 0, 0, 255, 0, 0.0, -7.25,
+                          1.0);
     polygon.VaSetTexCoords(3, 0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 0.5, 0.0);
     polygon.VaSetNormals(3, 0.0, 0.0, 1.0, 0.0, 0.6, 0.8, 1.0, 0.0, 0.0);
     polygon.Set(KVR_LOCATION, 10.5, 20.25, 0.0, KVR_ROTATION_POINT, 1.0, -2.0, 0.0, KVR_TEXTURE_INDEX, 2,
-                KVR_TEXTURE_REPEAT, FALSE, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_BLEND, KVR_TEXTURE_BLEND_COLOR, 10, 20,
-                30, 40, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE, POLY_MODE_FILLED,
-                KVR_POLYGON_END, POLY_OPEN, KVR_POLYGON_OFFSET, -3, KVR_COLOR, 200, 100, 50, 255, KVR_LINE_WIDTH,
-                2.5, KVR_LINE_STIPPLE_PATTERN, 0xF0F0, KVR_LINE_STIPPLE_MULTIPLIER, 3, KVR_VISIBILITY, 0,
-                KVR_ALPHAMODE, ALPHA_MODE_OPAQUE, KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD,
-                KVR_BLINKING, 1, KVR_BLINK_RATE, 0.125, 0);
+                KVR_TEXTURE_REPEAT, FALSE, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_BLEND, KVR_TEXTURE_BLEND_COLOR, 10, 20, 30,
+                40, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE, POLY_MODE_FILLED, KVR_POLYGON_END,
+                POLY_OPEN, KVR_POLYGON_OFFSET, -3, KVR_COLOR, 200, 100, 50, 255, KVR_LINE_WIDTH, 2.5,
+                KVR_LINE_STIPPLE_PATTERN, 0xF0F0, KVR_LINE_STIPPLE_MULTIPLIER, 3, KVR_VISIBILITY, 0, KVR_ALPHAMODE,
+                ALPHA_MODE_OPAQUE, KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD, KVR_BLINKING, 1,
+                KVR_BLINK_RATE, 0.125, 0);
     polygon.SetDynamicRotation(0.0f, 0.0f, 45.0f);
     polygon.SetScale(2.0f, 0.5f, 1.0f);
     polygon.SetProtectionMode(PROTECTED);

@@ -76,8 +76,8 @@ TEST(DisplayFrame, InsertObjectGivesTheSubtreeTheFrame)
     outer.InsertObject(&inner);
     frame.InsertObject(&outer);
 
-    for (const DisplayObject* object : {(DisplayObject*)&first, (DisplayObject*)&outer, (DisplayObject*)&inner,
-                                        (DisplayObject*)&leaf})
+    for (const DisplayObject* object :
+         {(DisplayObject*)&first, (DisplayObject*)&outer, (DisplayObject*)&inner, (DisplayObject*)&leaf})
         EXPECT_EQ(object->Parent(), &frame);
     EXPECT_EQ(frame.Root()->Count(), 2);
     EXPECT_EQ(ObjectList::ObjectOf(frame.Root()->Tail()), &outer);
@@ -130,7 +130,7 @@ TEST(DisplayFrame, DeletingTheFrameLeavesItsObjectsAliveAndUnlinked)
     auto* frame = new DisplayFrame("short-lived", 1, 1);
     frame->InsertObject(outer.get());
     frame->InsertObject(gone.get());
-    gone.reset();  // an object that goes before its frame
+    gone.reset(); // an object that goes before its frame
     delete frame;
 
     for (const Group* object : {outer.get(), inner.get(), leaf.get()})

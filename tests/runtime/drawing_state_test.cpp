@@ -35,16 +35,17 @@ class DrawingStateTest : public GlTest {};
 
 TEST_F(DrawingStateTest, PolygonModeFollowsTheTexture)
 {
-    struct Case { int mode; short ownIndex; int inherited; GLint expected; };
+    struct Case {
+        int mode;
+        short ownIndex;
+        int inherited;
+        GLint expected;
+    };
     const Case cases[] = {
-        {POLY_MODE_OUTLINE, -1, -1, GL_LINE},
-        {POLY_MODE_OUTLINE, 0, -1, GL_FILL},
-        {POLY_MODE_POINTS, -1, -1, GL_POINT},
-        {POLY_MODE_POINTS, -1, 2, GL_FILL},
-        {POLY_MODE_FILLED, -1, -1, GL_FILL},
-        {POLY_MODE_FILL_AND_OUTLINE, -1, -1, GL_FILL},
-        {POLY_MODE_OUTLINE, -2, -1, GL_LINE},
-        {POLY_MODE_OUTLINE, -2, 5, GL_FILL},
+        {POLY_MODE_OUTLINE, -1, -1, GL_LINE}, {POLY_MODE_OUTLINE, 0, -1, GL_FILL},
+        {POLY_MODE_POINTS, -1, -1, GL_POINT}, {POLY_MODE_POINTS, -1, 2, GL_FILL},
+        {POLY_MODE_FILLED, -1, -1, GL_FILL},  {POLY_MODE_FILL_AND_OUTLINE, -1, -1, GL_FILL},
+        {POLY_MODE_OUTLINE, -2, -1, GL_LINE}, {POLY_MODE_OUTLINE, -2, 5, GL_FILL},
     };
     for (const Case& c : cases) {
         TestShape o;
@@ -182,11 +183,14 @@ TEST_F(DrawingStateTest, TheRotationTurnsAboutLocationPlusOrigin)
 TEST(BlinkTest, PhaseFollowsTheClockMicroseconds)
 {
     FakeClock clock;
-    struct Case { float rate; double seconds; int on; };
+    struct Case {
+        float rate;
+        double seconds;
+        int on;
+    };
     const Case cases[] = {
-        {2.0f, 7.1, 0}, {2.0f, 7.3, 1}, {2.0f, 7.6, 0}, {2.0f, 7.8, 1},
-        {1.5f, 7.1, 0}, {1.5f, 7.5, 1}, {1.5f, 7.8, 0},
-        {0.5f, 7.9, 0}, {0.0f, 7.1, 1}, {-3.0f, 7.1, 1},
+        {2.0f, 7.1, 0}, {2.0f, 7.3, 1}, {2.0f, 7.6, 0}, {2.0f, 7.8, 1}, {1.5f, 7.1, 0},
+        {1.5f, 7.5, 1}, {1.5f, 7.8, 0}, {0.5f, 7.9, 0}, {0.0f, 7.1, 1}, {-3.0f, 7.1, 1},
     };
     for (const Case& c : cases) {
         TestShape o;

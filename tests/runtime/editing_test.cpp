@@ -77,7 +77,10 @@ TEST(EditingPickTest, HandlesAndTheRotationPoint)
 {
     TestShape o;
     MakeSquare(o, 20, 30);
-    struct Case { float x, y; int handle; };
+    struct Case {
+        float x, y;
+        int handle;
+    };
     const Case cases[] = {{20, 30, 1}, {30, 30, 2}, {30, 40, 3}, {20, 40, 4}, {27, 37, 3}, {25, 50, 0}};
     for (const Case& c : cases)
         EXPECT_EQ(o.PickHandleBar(c.x, c.y, 1), c.handle) << c.x << ", " << c.y;
@@ -95,13 +98,13 @@ TEST(EditingPickTest, HandlesAndTheRotationPoint)
 
 TEST(EditingScaleTest, FactorsCarryTheDraggedCornerToThePointer)
 {
-    struct Case { int handle; float x, y, sx, sy; };
+    struct Case {
+        int handle;
+        float x, y, sx, sy;
+    };
     const Case cases[] = {
-        {1, -5, 10, 2, 0.5f},
-        {2, 20, 0, 1.5f, 1.5f},
-        {3, 25, 25, 2, 2},
-        {4, 10, 20, 0.5f, 1.5f},
-        {3, 0, 0, -0.5f, -0.5f},  // dragged through the opposite corner: mirrored
+        {1, -5, 10, 2, 0.5f},    {2, 20, 0, 1.5f, 1.5f},  {3, 25, 25, 2, 2},
+        {4, 10, 20, 0.5f, 1.5f}, {3, 0, 0, -0.5f, -0.5f}, // dragged through the opposite corner: mirrored
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("handle " + std::to_string(c.handle));
@@ -154,18 +157,18 @@ TEST(EditingScaleTest, ScaleMovesLocationAndRelativePoints)
     o.SetPoints({At(0, 0, 2), At(10, 0, 2), At(10, 10, 2), At(0, 10, 2)});
     o.SetRotationPoint(5, 5, 3);
     o.TexturePoints()[0] = At(10, 0, 4);
-    o.Scale(1, 2, 0.5f, nullptr);  // about the far corner (15, 15)
+    o.Scale(1, 2, 0.5f, nullptr); // about the far corner (15, 15)
     ExpectAt(o.Location(), -5, 10, 1);
     ExpectAt(o.Vertices()[0], 0, 0, 2);
     ExpectAt(o.Vertices()[2], 20, 5, 2);
     Vertex origin;
     o.GetRotationPoint(origin);
     ExpectAt(origin, 10, 2.5f, 3);
-    ExpectAt(o.TexturePoints()[0], 10, 0, 4);  // no texture: the texture points stay
+    ExpectAt(o.TexturePoints()[0], 10, 0, 4); // no texture: the texture points stay
 
     o.SetTextureIndex(0);
     const Vertex anchor(-5, 10, 99);
-    o.Scale(0, 0.5f, 2, &anchor);  // a given anchor needs no handle
+    o.Scale(0, 0.5f, 2, &anchor); // a given anchor needs no handle
     ExpectAt(o.Location(), -5, 10, 1);
     ExpectAt(o.Vertices()[2], 10, 10, 2);
     ExpectAt(o.TexturePoints()[0], 5, 0, 4);
@@ -194,9 +197,15 @@ TEST(EditingScaleTest, BadHandles)
 
 TEST(EditingScaleTest, Scale3DAnchorsByHandle)
 {
-    struct Case { int handle; float minX, minY, maxX, maxY; };
+    struct Case {
+        int handle;
+        float minX, minY, maxX, maxY;
+    };
     const Case cases[] = {
-        {1, -10, -10, 10, 10}, {2, 0, -10, 20, 10}, {3, 0, 0, 20, 20}, {4, -10, 0, 10, 20},
+        {1, -10, -10, 10, 10},
+        {2, 0, -10, 20, 10},
+        {3, 0, 0, 20, 20},
+        {4, -10, 0, 10, 20},
     };
     for (const Case& c : cases) {
         TestShape o;
@@ -241,7 +250,10 @@ Vertex Absolute(TestShape& o, int point)
 
 TEST(EditingTextureTest, TextureFactorsCarryTheDraggedPointToThePointer)
 {
-    struct Case { int handle; float along, across; };  // the pointer in frame units
+    struct Case {
+        int handle;
+        float along, across;
+    }; // the pointer in frame units
     const Case cases[] = {{1, 20, 0}, {1, 15, -2}, {2, -10, 1}, {2, 4, -5}, {3, 0, 10}, {3, -5, 7.5f}};
     for (float degrees : {0.0f, 30.0f, 90.0f, 180.0f, -90.0f}) {
         for (const Case& c : cases) {
@@ -254,7 +266,7 @@ TEST(EditingTextureTest, TextureFactorsCarryTheDraggedPointToThePointer)
             const float x = origin.x + along.x * c.along / 10 + across.x * c.across / 5;
             const float y = origin.y + along.y * c.along / 10 + across.y * c.across / 5;
             const int point = c.handle - 1;
-            const int acrossPoint = point == 0 ? 2 : point == 1 ? 3 : 0;  // stays put
+            const int acrossPoint = point == 0 ? 2 : point == 1 ? 3 : 0; // stays put
             const Vertex corner = Absolute(o, acrossPoint);
 
             float sx = 0, sy = 0;
@@ -269,7 +281,7 @@ TEST(EditingTextureTest, TextureFactorsCarryTheDraggedPointToThePointer)
 TEST(EditingTextureTest, TextureFactorEdgeCases)
 {
     TestShape o;
-    MakeTurnedFrame(o, 0, 10, 0);  // no height
+    MakeTurnedFrame(o, 0, 10, 0); // no height
     float sx = 0, sy = 0;
     EXPECT_TRUE(o.TextureHandleBarScaleFactors(1, 32, 23, &sx, &sy));
     EXPECT_FLOAT_EQ(sx, 2);
@@ -286,15 +298,15 @@ TEST(EditingTextureTest, TextureFactorEdgeCases)
 TEST(EditingTextureTest, ScaleTextureAboutAGivenAnchorInTheUprightFrame)
 {
     TestShape o;
-    MakeTurnedFrame(o, 90);  // origin at absolute (12, 23), s running up
+    MakeTurnedFrame(o, 90); // origin at absolute (12, 23), s running up
     o.SetPoints({At(1, 1), At(2, 2), At(3, 1)});
-    const Vertex anchor(12, 23, 0);  // the origin itself, in upright coordinates
+    const Vertex anchor(12, 23, 0); // the origin itself, in upright coordinates
     o.ScaleTexture(9, 2, 3, &anchor);
     ExpectAt(Absolute(o, 1), 12, 23);
     ExpectAt(Absolute(o, 0), 12, 43);
     ExpectAt(Absolute(o, 2), -3, 23);
     ExpectAt(Absolute(o, 3), -3, 43);
-    ExpectAt(o.Vertices()[1], 2, 2);  // the geometry stays
+    ExpectAt(o.Vertices()[1], 2, 2); // the geometry stays
 }
 
 // ---- Shear, rubber band, angles ----
@@ -306,7 +318,7 @@ TEST(EditingShearTest, ShearUsesTheShearedX)
     o.SetRotationPoint(1, 1, 0);
     o.TexturePoints()[0] = At(7, 7);
     o.Shear(Vertex(1, 1, 0), 1, 1);
-    ExpectAt(o.Vertices()[0], 0, 0);  // (0, 1) about the anchor becomes (1, 2)
+    ExpectAt(o.Vertices()[0], 0, 0); // (0, 1) about the anchor becomes (1, 2)
     ExpectAt(o.Vertices()[1], 3, 4, 4);
     ExpectAt(o.Location(), 2, 3);
     Vertex origin;
@@ -341,8 +353,10 @@ TEST(EditingShearTest, InsideRectangle)
 TEST(EditingShearTest, AnglesAboutTheRotationPoint)
 {
     TestShape o(10, 10, 0);
-    o.SetRotationPoint(2, 3, 0);  // the rotation point is (12, 13)
-    struct Case { float x, y, degrees; };
+    o.SetRotationPoint(2, 3, 0); // the rotation point is (12, 13)
+    struct Case {
+        float x, y, degrees;
+    };
     const Case cases[] = {
         {20, 13, 0}, {12, 20, 90}, {0, 13, 180}, {12, 0, 270}, {13, 14, 45}, {13, 12, 315}, {12, 13, 0},
     };
@@ -381,7 +395,12 @@ class GroupEditingTest : public ::testing::Test, protected Tree {};
 
 TEST(GroupEditingScaleTest, ScaleActsOnTheSubtreeAboutOneAnchor)
 {
-    struct Case { const char* what; int handle; const Vertex* anchor; float aMin, aMax, bMin, bMax; };
+    struct Case {
+        const char* what;
+        int handle;
+        const Vertex* anchor;
+        float aMin, aMax, bMin, bMax;
+    };
     const Vertex given(1, 1, 5);
     const Case cases[] = {
         {"handle 1: about (10, 10)", 1, nullptr, -10, -2, 2, 10},
@@ -396,21 +415,21 @@ TEST(GroupEditingScaleTest, ScaleActsOnTheSubtreeAboutOneAnchor)
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         ExpectExtents(t.a, c.aMin, c.aMin, c.aMax, c.aMax);
         ExpectExtents(t.b, c.bMin, c.bMin, c.bMax, c.bMax);
-        ExpectExtents(t.outer, c.aMin, c.aMin, c.bMax, c.bMax);  // its box scaled with it
+        ExpectExtents(t.outer, c.aMin, c.aMin, c.bMax, c.bMax); // its box scaled with it
         EXPECT_FLOAT_EQ(t.b.Vertices()[0].z, 10);
     }
 }
 
 TEST_F(GroupEditingTest, ScaleAboutCenter)
 {
-    outer.ScaleAboutCenter(2, 0.5f);  // about (5, 5)
+    outer.ScaleAboutCenter(2, 0.5f); // about (5, 5)
     ExpectExtents(a, -5, 2.5f, 3, 4.5f);
     ExpectExtents(b, 7, 5.5f, 15, 7.5f);
 }
 
 TEST_F(GroupEditingTest, Scale3DAboutTheCentreOrACorner)
 {
-    outer.Scale3D(2, 2, 2, nullptr, 0);  // about (5, 5, 5)
+    outer.Scale3D(2, 2, 2, nullptr, 0); // about (5, 5, 5)
     Extents e = ExtentsOf(a);
     EXPECT_FLOAT_EQ(e.minX, -5);
     EXPECT_FLOAT_EQ(e.minZ, -5);
@@ -418,7 +437,7 @@ TEST_F(GroupEditingTest, Scale3DAboutTheCentreOrACorner)
     EXPECT_FLOAT_EQ(e.maxX, 15);
     EXPECT_FLOAT_EQ(e.maxZ, 15);
 
-    outer.Scale3D(0.5f, 0.5f, 0.5f, nullptr, 7);  // about (15, 15, -5)
+    outer.Scale3D(0.5f, 0.5f, 0.5f, nullptr, 7); // about (15, 15, -5)
     e = ExtentsOf(a);
     EXPECT_FLOAT_EQ(e.minX, 5);
     EXPECT_FLOAT_EQ(e.minZ, -5);

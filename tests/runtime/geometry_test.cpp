@@ -19,8 +19,7 @@ TEST(GeometryTest, SetVerticesKeepsOrReplacesTheArray)
 TEST(GeometryTest, VariadicVerticesAndTextureCoordinates)
 {
     TestShape o;
-    o.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 255, 10.0, 0.0, 0.0, 0, 0, 255, 255, 0.0,
-                    10.0, 0.0);
+    o.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 255, 10.0, 0.0, 0.0, 0, 0, 255, 255, 0.0, 10.0, 0.0);
     ASSERT_EQ(o.VertexCount(), 3);
     EXPECT_EQ(o.Vertices()[0].r, 255);
     EXPECT_EQ(o.Vertices()[1].g, 255);
@@ -46,7 +45,7 @@ TEST(GeometryTest, NormalsAlwaysHoldOnePerVertex)
     TestShape o;
     o.SetPoints({At(0, 0), At(1, 0), At(1, 1)});
     Vertex up(0, 0, 1);
-    const Vertex normals[2] = {up, up};  // one too few
+    const Vertex normals[2] = {up, up}; // one too few
     o.SetNormals(2, normals);
     ASSERT_NE(o.Normals(), nullptr);
     o.InsertVertex(3);
@@ -62,16 +61,17 @@ TEST(GeometryTest, NormalsAlwaysHoldOnePerVertex)
 
 TEST(GeometryTest, InsertAndDeleteVertex)
 {
-    struct Case { const char* what; int insertAt; int deleteAt; std::vector<float> xs; };
+    struct Case {
+        const char* what;
+        int insertAt;
+        int deleteAt;
+        std::vector<float> xs;
+    };
     const Case cases[] = {
-        {"insert 2", 2, 0, {1, 2, 2, 3}},
-        {"insert first", 1, 0, {1, 1, 2, 3}},
-        {"insert last", 3, 0, {1, 2, 3, 3}},
-        {"insert out of range", 4, 0, {1, 2, 3}},
-        {"insert zero", 0, 0, {1, 2, 3}},
-        {"delete 2", 0, 2, {1, 3}},
-        {"delete below range", 0, -5, {2, 3}},
-        {"delete last", 0, 3, {1, 2}},
+        {"insert 2", 2, 0, {1, 2, 2, 3}},        {"insert first", 1, 0, {1, 1, 2, 3}},
+        {"insert last", 3, 0, {1, 2, 3, 3}},     {"insert out of range", 4, 0, {1, 2, 3}},
+        {"insert zero", 0, 0, {1, 2, 3}},        {"delete 2", 0, 2, {1, 3}},
+        {"delete below range", 0, -5, {2, 3}},   {"delete last", 0, 3, {1, 2}},
         {"delete above range", 0, 4, {1, 2, 3}},
     };
     for (const Case& c : cases) {
@@ -142,7 +142,10 @@ TEST(GeometryTest, TranslatePointsMovesPointsNotLocation)
 
 TEST(GeometryTest, DynamicAnglesAreBroughtIntoRange)
 {
-    struct Case { float angle; float stored; };
+    struct Case {
+        float angle;
+        float stored;
+    };
     const Case cases[] = {{370, 10}, {360, 0}, {-10, 350}, {-370, 350}, {-360, 360}, {45.5f, 45.5f}, {-90, 270}};
     for (const Case& c : cases) {
         TestShape o;
@@ -200,7 +203,7 @@ TEST(GeometryTest, RotateAboutACentreKeepsTheRotationOriginInPlace)
     ExpectAt(VertexAdd(o.Vertices()[1], o.Location()), 0, 11);
     Vertex origin;
     o.GetRotationPoint(origin);
-    ExpectAt(VertexAdd(origin, o.Location()), 10, 5);  // absolute position kept
+    ExpectAt(VertexAdd(origin, o.Location()), 10, 5); // absolute position kept
     ExpectAt(o.Normals()[0], 0, 0, 1);
     ExpectAt(o.Normals()[2], 0, 1, 0);
 }
@@ -213,12 +216,11 @@ TEST(AttributeCallTest, KeysReachTheirSetters)
     EXPECT_EQ(o.LocationX(), 10);
     EXPECT_EQ(o.LocationY(), 20);
 
-    o.Set(KVR_ROTATION_POINT, 1.0, 2.0, 3.0, KVR_TEXTURE_INDEX, 3, KVR_TEXTURE_REPEAT, 0,
-          KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_REPLACE, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST,
-          KVR_TEXTURE_MAG_FILTER, TEXTURE_FILTER_NEAREST, KVR_TEXTURE_BLEND_COLOR, 1, 2, 3, 4,
-          KVR_POLYGON_MODE, POLY_MODE_FILLED, KVR_POLYGON_END, POLY_OPEN, KVR_POLYGON_OFFSET, -7,
-          KVR_LINE_WIDTH, 2.5, KVR_LINE_STIPPLE_PATTERN, 0xF0F0, KVR_LINE_STIPPLE_MULTIPLIER, 3,
-          KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_BLINKING, 1, KVR_BLINK_RATE, 4.0, 0);
+    o.Set(KVR_ROTATION_POINT, 1.0, 2.0, 3.0, KVR_TEXTURE_INDEX, 3, KVR_TEXTURE_REPEAT, 0, KVR_TEXTURE_MAP_MODE,
+          TEXTURE_MAP_REPLACE, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_TEXTURE_MAG_FILTER,
+          TEXTURE_FILTER_NEAREST, KVR_TEXTURE_BLEND_COLOR, 1, 2, 3, 4, KVR_POLYGON_MODE, POLY_MODE_FILLED,
+          KVR_POLYGON_END, POLY_OPEN, KVR_POLYGON_OFFSET, -7, KVR_LINE_WIDTH, 2.5, KVR_LINE_STIPPLE_PATTERN, 0xF0F0,
+          KVR_LINE_STIPPLE_MULTIPLIER, 3, KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_BLINKING, 1, KVR_BLINK_RATE, 4.0, 0);
     Vertex origin;
     o.GetRotationPoint(origin);
     EXPECT_EQ(origin.z, 3);
@@ -244,13 +246,27 @@ TEST(AttributeCallTest, KeysReachTheirSetters)
 
 TEST(AttributeCallTest, ValuesAreCutToTheirFields)
 {
-    struct Case { const char* what; int key; int value; int (*read)(TestShape&); int expected; };
+    struct Case {
+        const char* what;
+        int key;
+        int value;
+        int (*read)(TestShape&);
+        int expected;
+    };
     const Case cases[] = {
-        {"colour byte", KVR_COLOR, 300, [](TestShape& o) { uint8_t c[4]; o.GetColor(c); return int(c[0]); }, 44},
+        {"colour byte", KVR_COLOR, 300,
+         [](TestShape& o) {
+             uint8_t c[4];
+             o.GetColor(c);
+             return int(c[0]);
+         },
+         44},
         {"texture index", KVR_TEXTURE_INDEX, 0x12345, [](TestShape& o) { return int(o.TextureIndex()); }, 0x2345},
         {"texture index none", KVR_TEXTURE_INDEX, -1, [](TestShape& o) { return int(o.TextureIndex()); }, -1},
-        {"stipple", KVR_LINE_STIPPLE_PATTERN, 0x1ABCD, [](TestShape& o) { return int(o.LineStipplePattern()); }, 0xABCD},
-        {"multiplier", KVR_LINE_STIPPLE_MULTIPLIER, 258, [](TestShape& o) { return int(o.LineStippleMultiplier()); }, 2},
+        {"stipple", KVR_LINE_STIPPLE_PATTERN, 0x1ABCD, [](TestShape& o) { return int(o.LineStipplePattern()); },
+         0xABCD},
+        {"multiplier", KVR_LINE_STIPPLE_MULTIPLIER, 258, [](TestShape& o) { return int(o.LineStippleMultiplier()); },
+         2},
         {"shading", KVR_SHADING, 7, [](TestShape& o) { return o.Shading(); }, GOURAUD},
         {"visibility", KVR_VISIBILITY, 2, [](TestShape& o) { return int(o.Visible()); }, 1},
         {"alpha test on", KVR_ALPHA_TEST, 1, [](TestShape& o) { return o.AlphaMode(); }, ALPHA_MODE_2_LEVEL},
@@ -299,14 +315,14 @@ TEST(GeometryTest, CopiesFromTheObjectItselfKeepItsArrays)
     ExpectAt(o.TexCoords()[2], 1, 1);
     ExpectAt(o.Normals()[1], 1, 0);
 
-    o.SetNormals(4, o.Normals() + 1);  // a part of its own array: only three entries there
+    o.SetNormals(4, o.Normals() + 1); // a part of its own array: only three entries there
     ExpectAt(o.Normals()[0], 1, 0);
     ExpectAt(o.Normals()[2], 0, 1);
     o.SetVertices(2, o.Vertices() + 1);
     ASSERT_EQ(o.VertexCount(), 2);
     ExpectAt(o.Vertices()[0], 2, 0);
     ExpectAt(o.Vertices()[1], 3, 0);
-    o.SetVertices(5, o.Vertices());  // more than the array holds: the rest are new points
+    o.SetVertices(5, o.Vertices()); // more than the array holds: the rest are new points
     ASSERT_EQ(o.VertexCount(), 5);
     ExpectAt(o.Vertices()[1], 3, 0);
     ExpectAt(o.Vertices()[4], 0, 0);

@@ -55,8 +55,14 @@ Image* MakeImage(int width, int height, Rgba (*pixel)(int, int))
     return image;
 }
 
-Rgba Grey(int, int) { return {128, 128, 128, 255}; }
-Rgba HalfTransparent(int column, int) { return column < 4 ? Rgba{255, 0, 0, 0} : Rgba{255, 0, 0, 255}; }
+Rgba Grey(int, int)
+{
+    return {128, 128, 128, 255};
+}
+Rgba HalfTransparent(int column, int)
+{
+    return column < 4 ? Rgba{255, 0, 0, 0} : Rgba{255, 0, 0, 255};
+}
 
 bool Near(Rgba a, Rgba b, int tolerance = 3)
 {
@@ -140,7 +146,7 @@ TEST(TexCoordTest, FromTheOwnOrTheGroupsFrame)
         EXPECT_NEAR(p.TexCoords()[i].y, expected[i][1], 1e-5) << i;
     }
 
-    p.SetTextureIndex(2);  // 300 x 200 before its first bind
+    p.SetTextureIndex(2); // 300 x 200 before its first bind
     p.CalculateTexCoords();
     EXPECT_NEAR(p.TexCoords()[1].x, 0.5859375f, 1e-5);
     EXPECT_NEAR(p.TexCoords()[1].y, 0.78125f, 1e-5);
@@ -171,18 +177,18 @@ TEST(TexCoordTest, MissingImagesAndFlatFrames)
     p->SetTextureIndex(0);
     Vertex* points = p->TexturePoints();
     for (int i = 0; i < 4; ++i)
-        points[i] = Vertex(1, 1, 0);  // no width, no height
+        points[i] = Vertex(1, 1, 0); // no width, no height
     Vertex before = p->TexCoords()[1];
     p->CalculateTexCoords();
     EXPECT_EQ(p->TexCoords()[1].x, before.x);
     EXPECT_FALSE(std::isnan(p->TexCoords()[2].y));
 
-    p->SetTextureIndex(5);  // an empty slot
+    p->SetTextureIndex(5); // an empty slot
     p->CalculateTexCoords();
     EXPECT_EQ(p->TextureIndex(), -1);
     EXPECT_EQ(p->TexCoordCount(), 0);
 
-    GLPolygon alone;  // no frame: nothing is computed
+    GLPolygon alone; // no frame: nothing is computed
     alone.SetVertices(1, points);
     alone.SetTextureIndex(0);
     alone.CalculateTexCoords();
@@ -201,8 +207,8 @@ TEST_F(GLPolygonDrawTest, FlatFilledPolygon)
 TEST_F(GLPolygonDrawTest, GouraudShadingBlendsTheVertexColours)
 {
     GLPolygon p;
-    const Vertex corners[4] = {Coloured(0, 0, 255, 0, 0), Coloured(200, 0, 0, 0, 255),
-                               Coloured(200, 100, 0, 0, 255), Coloured(0, 100, 255, 0, 0)};
+    const Vertex corners[4] = {Coloured(0, 0, 255, 0, 0), Coloured(200, 0, 0, 0, 255), Coloured(200, 100, 0, 0, 255),
+                               Coloured(0, 100, 255, 0, 0)};
     p.SetVertices(4, corners);
     p.SetPolygonMode(POLY_MODE_FILLED);
     p.SetShading(GOURAUD);
@@ -219,9 +225,9 @@ TEST_F(GLPolygonDrawTest, GouraudShadingBlendsTheVertexColours)
 
 TEST_F(GLPolygonDrawTest, OutlinesLeaveTheInside)
 {
-    auto p = Square(50.5f, 50.5f, 40);  // lines through pixel centres
+    auto p = Square(50.5f, 50.5f, 40); // lines through pixel centres
     p->SetColor(255, 255, 0, 255);
-    p->Draw();  // default mode: outline in the line colour
+    p->Draw(); // default mode: outline in the line colour
     EXPECT_EQ(Pixel(70, 50), (Rgba{255, 255, 0, 255}));
     EXPECT_EQ(Pixel(70, 70), (Rgba{0, 0, 0, 255}));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
@@ -241,12 +247,15 @@ TEST_F(GLPolygonDrawTest, OpenOutlinesSkipTheClosingEdge)
     p->SetPolygonEnd(POLY_OPEN);
     p->Draw();
     EXPECT_EQ(Pixel(70, 50), (Rgba{255, 0, 255, 255}));
-    EXPECT_EQ(Pixel(50, 70), (Rgba{0, 0, 0, 255}));  // the edge back to the start
+    EXPECT_EQ(Pixel(50, 70), (Rgba{0, 0, 0, 255})); // the edge back to the start
 }
 
 TEST_F(GLPolygonDrawTest, TextureEnvironmentModes)
 {
-    struct Case { int map; Rgba expected; };
+    struct Case {
+        int map;
+        Rgba expected;
+    };
     const Case cases[] = {
         {TEXTURE_MAP_REPLACE, {128, 128, 128, 255}},
         {TEXTURE_MAP_DECAL, {128, 128, 128, 255}},
@@ -269,8 +278,8 @@ TEST_F(GLPolygonDrawTest, AlphaTestCutsOutTransparentTexels)
     auto p = Square(0, 0, 200);
     frame.InsertObject(p.get());
     p->Set(KVR_TEXTURE_INDEX, 1, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_REPLACE, KVR_TEXTURE_MIN_FILTER,
-           TEXTURE_FILTER_NEAREST, KVR_TEXTURE_MAG_FILTER, TEXTURE_FILTER_NEAREST, KVR_ALPHAMODE,
-           ALPHA_MODE_2_LEVEL, 0);
+           TEXTURE_FILTER_NEAREST, KVR_TEXTURE_MAG_FILTER, TEXTURE_FILTER_NEAREST, KVR_ALPHAMODE, ALPHA_MODE_2_LEVEL,
+           0);
     p->Draw();
     EXPECT_EQ(Pixel(40, 100), (Rgba{0, 0, 0, 255}));
     EXPECT_EQ(Pixel(160, 100), (Rgba{255, 0, 0, 255}));

@@ -86,8 +86,8 @@ TEST(GroupResources, SizeScalesTheSubtreeAboutItsCentreInXAndY)
 
 TEST(GroupResources, SizesThatNoFactorReachesChangeNothing)
 {
-    for (const char* value : {"0 20 0", "10 0 0", "-10 20 0", "10 -20 0", "nan 20 0", "10 inf 0", "1e39 20 0",
-                              "10 20 0", "", "wide"}) {
+    for (const char* value :
+         {"0 20 0", "10 0 0", "-10 20 0", "10 -20 0", "nan 20 0", "10 inf 0", "1e39 20 0", "10 20 0", "", "wide"}) {
         TallGroup tall;
         const std::string before = AttributeSummary(tall.child) + AttributeSummary(tall.group);
         Apply(tall.group, "Size", value);
@@ -329,8 +329,8 @@ struct Gauge {
     {
         group.SetInstanceName("Gauge");
         group.Set(KVR_LOCATION, 4.0, 5.0, 0.0, 0);
-        needle.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 255, 8.0, 0.0, 0.0, 0, 0, 255, 255, 0.0,
-                             6.0, 0.0);
+        needle.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 255, 8.0, 0.0, 0.0, 0, 0, 255, 255, 0.0, 6.0,
+                             0.0);
         needle.Set(KVR_INSTANCE_NAME, "Needle", KVR_LOCATION, 2.0, 1.0, 0.0, KVR_POLYGON_MODE, POLY_MODE_FILLED, 0);
         group.InsertObject(&needle);
         label.SetInstanceName("Label");
@@ -432,14 +432,14 @@ TEST(GroupSource, StaticClassDeclaresTheTextsOfTheSubtree)
     nested.InsertObject(&polygon);
     group.InsertObject(&nested);
     EXPECT_EQ(Captured([&](FILE* f) { group.WriteStaticClass(f); }), "class S_static : public Group\n"
-                                                                      "{\n"
-                                                                      "  public:\n"
-                                                                      "    S_static(void);\n"
-                                                                      "    void Draw(void);\n"
-                                                                      "    Text *T;\n"
-                                                                      "    Text *U;\n"
-                                                                      "};\n"
-                                                                      "\n");
+                                                                     "{\n"
+                                                                     "  public:\n"
+                                                                     "    S_static(void);\n"
+                                                                     "    void Draw(void);\n"
+                                                                     "    Text *T;\n"
+                                                                     "    Text *U;\n"
+                                                                     "};\n"
+                                                                     "\n");
 }
 
 TEST(GroupSource, MemberSectionsByProtection)
@@ -461,14 +461,14 @@ TEST(GroupSource, MemberSectionsByProtection)
     for (DisplayObject* child : std::vector<DisplayObject*>{&open, &hidden, &odd, &nested, &inherited})
         group.InsertObject(child);
     EXPECT_EQ(Captured([&](FILE* f) { group.WriteMemberDeclarations(f); }), "\nprivate:\n"
-                                                                             "    GLPolygon *Hidden;\n"
-                                                                             "    GLPolygon *Odd;\n"
-                                                                             "\nprotected:\n"
-                                                                             "    Group    *Nested;\n"
-                                                                             "    GLPolygon *Inside;\n"
-                                                                             "    GLPolygon *Inherited;\n"
-                                                                             "\npublic:\n"
-                                                                             "    GLPolygon *Open;\n");
+                                                                            "    GLPolygon *Hidden;\n"
+                                                                            "    GLPolygon *Odd;\n"
+                                                                            "\nprotected:\n"
+                                                                            "    Group    *Nested;\n"
+                                                                            "    GLPolygon *Inside;\n"
+                                                                            "    GLPolygon *Inherited;\n"
+                                                                            "\npublic:\n"
+                                                                            "    GLPolygon *Open;\n");
 }
 
 TEST(GroupSource, ObjectsWithoutSourceNamesAreLeftOutWhole)

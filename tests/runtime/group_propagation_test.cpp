@@ -7,7 +7,12 @@
 
 TEST(GroupPropagationTest, CommonValueGetters)
 {
-    struct Case { const char* what; std::vector<int> modes; bool nestedMixed; int expected; };
+    struct Case {
+        const char* what;
+        std::vector<int> modes;
+        bool nestedMixed;
+        int expected;
+    };
     const Case cases[] = {
         {"empty", {}, false, -1},
         {"same", {3, 3}, false, 3},
@@ -59,7 +64,7 @@ TEST(GroupPropagationTest, SettersReachGrandchildrenButNotTheGroup)
     grandchild.GetTextureBlendColor(rgba);
     EXPECT_EQ(rgba[3], 8);
     EXPECT_EQ(outer.DepthTest(), 1);
-    EXPECT_EQ(outer.LineWidth(), 1.0f);  // the group's own field
+    EXPECT_EQ(outer.LineWidth(), 1.0f); // the group's own field
     uint8_t own[4];
     static_cast<DisplayObject&>(outer).DisplayObject::GetColor(own);
     EXPECT_EQ(own[0], 0);
@@ -80,7 +85,7 @@ TEST(GroupPropagationTest, EmptyGroupsWriteNoColour)
     EXPECT_EQ(rgba[0], 9);
     EXPECT_EQ(rgba[3], 9);
     uint8_t r = 9, gg = 9, b = 9, a = 9;
-    g.GetVertexColor(&r, &gg, &b, &a);  // the box corner's own colour
+    g.GetVertexColor(&r, &gg, &b, &a); // the box corner's own colour
     EXPECT_EQ(r, 255);
 }
 
@@ -146,11 +151,11 @@ TEST(GroupPropagationTest, PairwiseCopiesStopAtTheShorterList)
 
     lonely.InsertObject(&s3);
     TestShape notAGroup;
-    lonely.CopyAttributes(&notAGroup);  // pairs nothing, must not crash
+    lonely.CopyAttributes(&notAGroup); // pairs nothing, must not crash
     s2.SetPoints({At(0, 0), At(1, 0), At(1, 1)});
-    source.CopyVertices(&lonely);       // three children against one
-    EXPECT_EQ(s1.VertexCount(), 0);     // paired with s3
-    EXPECT_EQ(s2.VertexCount(), 3);     // unpaired, untouched
+    source.CopyVertices(&lonely);   // three children against one
+    EXPECT_EQ(s1.VertexCount(), 0); // paired with s3
+    EXPECT_EQ(s2.VertexCount(), 3); // unpaired, untouched
 }
 
 TEST(GroupPropagationTest, CloneCopiesTheSubtree)
@@ -200,7 +205,11 @@ TEST(GroupPropagationTest, BroadcastsVisitEveryNestedGroup)
 {
     struct Listener : Group {
         Listener() : Group(false) {}
-        void PropagateValue(int value) override { received = value; Group::PropagateValue(value); }
+        void PropagateValue(int value) override
+        {
+            received = value;
+            Group::PropagateValue(value);
+        }
         void PropagateNotice() override { ++notices; }
         int received = 0, notices = 0;
     };

@@ -59,8 +59,11 @@ TEST(GroupTest, EmptyGroup)
 
 TEST(GroupTest, BoundingBoxes)
 {
-    struct Case { const char* what; std::function<void(Group&, std::vector<std::unique_ptr<DisplayObject>>&)> build;
-                  float minX, minY, maxX, maxY; };
+    struct Case {
+        const char* what;
+        std::function<void(Group&, std::vector<std::unique_ptr<DisplayObject>>&)> build;
+        float minX, minY, maxX, maxY;
+    };
     const Case cases[] = {
         {"one child",
          [](Group& g, auto& keep) {
@@ -246,7 +249,7 @@ TEST_F(GroupDrawTest, InvisibleAndBlinkingGroupsHideTheirChildren)
 
     g.SetVisible(true);
     g.SetBlinking(true);
-    clock.SetSeconds(3.1);  // off phase at the default rate
+    clock.SetSeconds(3.1); // off phase at the default rate
     g.Draw();
     EXPECT_EQ(red.draws, 0);
     clock.SetSeconds(3.3);
@@ -280,7 +283,7 @@ TEST_F(GroupDrawTest, ARotatedGroupIsPickedAtTheTurnedPoint)
     PaintedShape red(100, 100, 40, 10, Colour(255, 0, 0));
     g.InsertObject(&red);
     g.SetRotationPoint(100, 100, 0);
-    g.SetDynamicRotation(0, 0, 90);  // the bar now points up from (100, 100)
+    g.SetDynamicRotation(0, 0, 90); // the bar now points up from (100, 100)
     g.Draw();
     EXPECT_EQ(Pixel(95, 130), (Rgba{255, 0, 0, 255}));
     EXPECT_EQ(Pixel(130, 105), (Rgba{0, 0, 0, 255}));
@@ -307,7 +310,7 @@ TEST_F(GroupDrawTest, PickingAfterAFailedUnprojectionFindsNothing)
     Group g(false);
     PaintedShape atOrigin(-1, -1, 2, 2, Colour(255, 0, 0));
     g.InsertObject(&atOrigin);
-    g.SetDynamicRotation(0, 0, 30);  // rotated, but never drawn: nothing saved
+    g.SetDynamicRotation(0, 0, 30); // rotated, but never drawn: nothing saved
     Vertex w(0, 0, 0.5f);
     EXPECT_EQ(g.Pick(&w, 0, 0, 0, 1, nullptr), nullptr);
 }
@@ -330,10 +333,11 @@ TEST(GroupTest, EveryWayOfReplacingTheVerticesLeavesEightCorners)
         {"CopyGeometry of nothing", [&empty](Group& g) { g.CopyGeometry(&empty); }},
         {"CopyVertices", [&triangle](Group& g) { g.CopyVertices(&triangle); }},
         {"CopyProperties", [&triangle](Group& g) { g.CopyProperties(&triangle, false); }},
-        {"child by child", [&holdsTriangle](Group& g) {
+        {"child by child",
+         [&holdsTriangle](Group& g) {
              Group outer(false);
              outer.InsertObject(&g);
-             outer.CopyGeometry(&holdsTriangle);  // pairs g with the triangle
+             outer.CopyGeometry(&holdsTriangle); // pairs g with the triangle
              outer.DeleteObject(&g);
          }},
     };
@@ -361,7 +365,7 @@ TEST(GroupTest, CopiesFromAGroupThatHoldsTheTargetReadTheSourceFirst)
     outer.InsertObject(&inner);
     std::vector<Vertex> innerCorners(inner.Vertices(), inner.Vertices() + 8);
 
-    inner.CopyProperties(&outer, false);  // pairs the leaf with inner itself
+    inner.CopyProperties(&outer, false); // pairs the leaf with inner itself
 
     ASSERT_EQ(inner.VertexCount(), 8);
     ASSERT_EQ(leaf->VertexCount(), 8);

@@ -18,7 +18,11 @@ TestShape Square(float x, float y, float side)
 
 TEST(HitTestTest, SquareWithItsToleranceBand)
 {
-    struct Case { const char* what; float x, y; bool hit; };
+    struct Case {
+        const char* what;
+        float x, y;
+        bool hit;
+    };
     const Case cases[] = {
         {"inside", 5, 5, true},
         {"on the bottom edge", 5, 0, true},
@@ -91,7 +95,7 @@ TEST(HitTestTest, RayCrossings)
     EXPECT_TRUE(CrossesHorizontalRay(-1, 5, &a, &b));
     EXPECT_FALSE(CrossesHorizontalRay(1, 5, &a, &b));
     EXPECT_FALSE(CrossesHorizontalRay(-1, 11, &a, &b));
-    EXPECT_FALSE(CrossesHorizontalRay(5, 5, &h1, &h2));  // horizontal edge
+    EXPECT_FALSE(CrossesHorizontalRay(5, 5, &h1, &h2)); // horizontal edge
     Vertex c(0, 0, 0), d(10, 10, 0);
     EXPECT_TRUE(CrossesHorizontalRay(4, 5, &c, &d));
     EXPECT_FALSE(CrossesHorizontalRay(6, 5, &c, &d));

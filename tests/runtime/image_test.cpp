@@ -77,8 +77,7 @@ int FormatFor(int components)
 }
 
 // An image unpacked from the given bytes; Release() when done.
-Image* ImageFrom(const std::vector<uint8_t>& bytes, int width, int height, int components,
-                 uint32_t checksum = 0)
+Image* ImageFrom(const std::vector<uint8_t>& bytes, int width, int height, int components, uint32_t checksum = 0)
 {
     Pieces cut = Cut(Compress(bytes));
     return new Image(width, height, components, FormatFor(components), cut.size, cut.table.data(), checksum);
@@ -127,8 +126,8 @@ TEST(ImageChecksum, TableHoldsTheGeneratorsEntries)
 TEST(ImageChecksum, StringsMatchTheBitwiseCrc)
 {
     EXPECT_EQ(PixelChecksum(reinterpret_cast<const uint8_t*>("abc"), 3), 0xFFCF4ECEu);
-    const std::string texts[] = {"", "a", "abc", "123456789", "The quick brown fox jumps over the lazy dog",
-                                 std::string(1000, '\xA5')};
+    const std::string texts[] = {
+        "", "a", "abc", "123456789", "The quick brown fox jumps over the lazy dog", std::string(1000, '\xA5')};
     for (const std::string& text : texts)
         EXPECT_EQ(PixelChecksum(reinterpret_cast<const uint8_t*>(text.data()), text.size()), BitwiseCrc(text))
             << '"' << text << '"';
@@ -243,8 +242,8 @@ TEST(ImageUnpacking, RoundTripsThroughPieces)
         const std::vector<uint8_t> bytes = Pattern(c.width, c.height, c.components);
         const Pieces cut = Cut(Compress(bytes));
         testing::internal::CaptureStderr();
-        ImageRef image(new Image(c.width, c.height, c.components, FormatFor(c.components), cut.size,
-                                 cut.table.data(), 0));
+        ImageRef image(
+            new Image(c.width, c.height, c.components, FormatFor(c.components), cut.size, cut.table.data(), 0));
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(image->Width(), c.width);
         EXPECT_EQ(image->Height(), c.height);
@@ -305,12 +304,11 @@ TEST(ImageUnpacking, MissingPiecesAreReported)
     const Pieces cut = Cut(Compress(Pattern(16, 16, 4)));
     std::vector<const unsigned char*> holed = cut.table;
     holed[holed.size() / 2] = nullptr;
-    for (const unsigned char* const* table : {static_cast<const unsigned char* const*>(nullptr),
-                                              static_cast<const unsigned char* const*>(holed.data())}) {
+    for (const unsigned char* const* table :
+         {static_cast<const unsigned char* const*>(nullptr), static_cast<const unsigned char* const*>(holed.data())}) {
         testing::internal::CaptureStderr();
         ImageRef image(new Image(16, 16, 4, GL_RGBA, cut.size, table, 0));
-        EXPECT_EQ(testing::internal::GetCapturedStderr(),
-                  "Error: Texture image 16x16x4: compressed data is missing\n");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Texture image 16x16x4: compressed data is missing\n");
         EXPECT_TRUE(AllZero(*image));
     }
 }
@@ -336,9 +334,9 @@ TEST(ImageUnpacking, RefusedSizesGiveAnEmptyImage)
         SCOPED_TRACE(c.report);
         for (bool fromPieces : {true, false}) {
             testing::internal::CaptureStderr();
-            ImageRef image(fromPieces ? new Image(c.width, c.height, c.components, c.format, cut.size,
-                                                  cut.table.data(), 0)
-                                      : new Image(c.width, c.height, c.components, c.format));
+            ImageRef image(fromPieces
+                               ? new Image(c.width, c.height, c.components, c.format, cut.size, cut.table.data(), 0)
+                               : new Image(c.width, c.height, c.components, c.format));
             EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
             EXPECT_EQ(image->Width(), 0);
             EXPECT_EQ(image->Height(), 0);
@@ -357,8 +355,8 @@ TEST(ImageUnpacking, RefusedSizesGiveAnEmptyImage)
 
 TEST(ImageSizing, PowerOfTwoExponent)
 {
-    const int cases[][2] = {{-5, 0}, {0, 0}, {1, 0}, {2, 1}, {3, 2}, {4, 2}, {300, 9}, {512, 9}, {513, 10},
-                            {1 << 30, 30}, {INT_MAX, 31}};
+    const int cases[][2] = {{-5, 0},  {0, 0},   {1, 0},    {2, 1},        {3, 2},       {4, 2},
+                            {300, 9}, {512, 9}, {513, 10}, {1 << 30, 30}, {INT_MAX, 31}};
     for (const auto& c : cases)
         EXPECT_EQ(PowerOfTwoExponent(c[0]), c[1]) << "n = " << c[0];
 }
@@ -369,11 +367,8 @@ TEST(ImageSizing, TextureSizesAndFractionsBeforeAndAfterResampling)
         int width, height, textureWidth, textureHeight;
         float s, t;
     } cases[] = {
-        {1, 1, 1, 1, 1.0f, 1.0f},
-        {300, 200, 512, 256, 0.5859375f, 0.78125f},
-        {512, 512, 512, 512, 1.0f, 1.0f},
-        {3, 2, 4, 2, 0.75f, 1.0f},
-        {256, 1024, 256, 1024, 1.0f, 1.0f},
+        {1, 1, 1, 1, 1.0f, 1.0f},  {300, 200, 512, 256, 0.5859375f, 0.78125f}, {512, 512, 512, 512, 1.0f, 1.0f},
+        {3, 2, 4, 2, 0.75f, 1.0f}, {256, 1024, 256, 1024, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -423,8 +418,8 @@ TEST(ImageSizing, ResamplingKeepsTheCornersOfALargerImage)
     auto at = [&](int x, int y) { return image->Pixels() + (size_t(y) * 512 + x) * 3; };
     auto source = [&](int x, int y) { return bytes.data() + (size_t(y) * width + x) * 3; };
     // Corners land exactly on source pixels; truncation may take one off.
-    const int corners[][4] = {{0, 0, 0, 0}, {511, 0, width - 1, 0}, {0, 255, 0, height - 1},
-                              {511, 255, width - 1, height - 1}};
+    const int corners[][4] = {
+        {0, 0, 0, 0}, {511, 0, width - 1, 0}, {0, 255, 0, height - 1}, {511, 255, width - 1, height - 1}};
     for (const auto& corner : corners)
         for (int c = 0; c < 3; ++c)
             EXPECT_NEAR(at(corner[0], corner[1])[c], source(corner[2], corner[3])[c], 1)
@@ -532,10 +527,7 @@ class RecordingLoader : public TextureLoader {
 public:
     RecordingLoader(const char* extension, const char* marker) : extension(extension), marker(marker) {}
 
-    bool CanLoadFile(const char* path) override
-    {
-        return marker && std::strstr(path, marker);
-    }
+    bool CanLoadFile(const char* path) override { return marker && std::strstr(path, marker); }
     bool HandlesExtension(const char* ext) override
     {
         asked.push_back(ext ? ext : "(null)");

@@ -68,19 +68,27 @@ TEST(ListTest, ForEachMayRemoveTheCurrentItem)
     list.Append(&a);
     list.Append(&b);
     list.Append(&c);
-    struct Context { ObjectList* list; int visited; } context{&list, 0};
-    list.ForEach(+[](void* object, Context* ctx) {
-        ++ctx->visited;
-        ctx->list->kvr::List_c::Remove(ctx->list->ItemOf(static_cast<DisplayObject*>(object)));
-        return 0;
-    }, &context);
+    struct Context {
+        ObjectList* list;
+        int visited;
+    } context{&list, 0};
+    list.ForEach(
+        +[](void* object, Context* ctx) {
+            ++ctx->visited;
+            ctx->list->kvr::List_c::Remove(ctx->list->ItemOf(static_cast<DisplayObject*>(object)));
+            return 0;
+        },
+        &context);
     EXPECT_EQ(context.visited, 3);
     EXPECT_EQ(list.Count(), 0);
 }
 
 TEST(ObjectListTest, InsertAtPositions)
 {
-    struct Case { int index; int expectedPosition; };
+    struct Case {
+        int index;
+        int expectedPosition;
+    };
     const Case cases[] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}, {4, 3}, {-1, 3}};
     for (const Case& c : cases) {
         ObjectList list;
@@ -110,7 +118,7 @@ TEST(ObjectListTest, RemoveFindsTheFirstOccurrenceDepthFirst)
 
     EXPECT_EQ(list.Remove(&shared), 1);
     EXPECT_EQ(nested.Count(), 0);
-    EXPECT_EQ(list.Count(), 2);  // the direct listing stays
+    EXPECT_EQ(list.Count(), 2); // the direct listing stays
     TestShape absent;
     EXPECT_EQ(list.Remove(&absent), 0);
 }

@@ -14,8 +14,7 @@ class Recorder : public PaintedShape {
 public:
     Recorder(const char* label, float x, float y, std::vector<std::string>* log)
         : PaintedShape(x, y, 40, 40, Colour(255, 255, 255)), label(label), log(log)
-    {
-    }
+    {}
     int HandleEvent(InputEvent* event) override
     {
         static const char* names[] = {"press", "release", "?", "drag", "leave", "enter"};
@@ -64,7 +63,7 @@ protected:
         component.SetLocationOnly(At(10, 0));
         component.Group::InsertObject(&a);
         component.Group::InsertObject(&b);
-        component.NormalizeOrigin();  // a now starts at the component's origin
+        component.NormalizeOrigin(); // a now starts at the component's origin
     }
     void TearDown() override
     {
@@ -79,8 +78,8 @@ protected:
 
     std::vector<std::string> log;
     ComponentBase component{false};
-    Recorder a{"a", 50, 50, &log};   // drawn at 10..50 after normalisation
-    Recorder b{"b", 150, 50, &log};  // drawn at 110..150
+    Recorder a{"a", 50, 50, &log};  // drawn at 10..50 after normalisation
+    Recorder b{"b", 150, 50, &log}; // drawn at 110..150
 };
 
 } // namespace
@@ -99,7 +98,7 @@ TEST_F(RoutingTest, PressesEnterOnceAndEventsEndAtTheBusyComponent)
     EXPECT_EQ(Send(MOUSE_PRESS, 31, 21), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a press", "a press"}));
     EXPECT_EQ(CurrentEventObject, &a);
-    EXPECT_NEAR(a.lastObjectX, 21, 0.01);  // component space: window x minus its location
+    EXPECT_NEAR(a.lastObjectX, 21, 0.01); // component space: window x minus its location
     EXPECT_FALSE(component.Busy());
 }
 
@@ -127,7 +126,7 @@ TEST_F(RoutingTest, LeaveComesBeforeEnterWhenThePointerMoves)
     Send(MOUSE_PRESS, 130, 20);
     EXPECT_EQ(log, (std::vector<std::string>{"a enter", "a release", "a leave", "b enter", "b press"}));
     log.clear();
-    Send(MOUSE_DRAG, 400, 400);  // captured by b
+    Send(MOUSE_DRAG, 400, 400); // captured by b
     Send(MOUSE_RELEASE, 30, 20);
     EXPECT_EQ(log, (std::vector<std::string>{"b drag", "b leave", "a enter", "a release"}));
 }
@@ -154,7 +153,7 @@ TEST_F(RoutingTest, EventsBubbleToAHandlingGroup)
     component.Draw();
     // deep sits at 300, 300 in the component's space, the component at x 10.
     EXPECT_EQ(Send(MOUSE_PRESS, 330, 320), 7);
-    EXPECT_EQ(handler.handled, 2);  // the enter and the press climbed to it
+    EXPECT_EQ(handler.handled, 2); // the enter and the press climbed to it
     EXPECT_EQ(log, (std::vector<std::string>{"deep enter", "deep press"}));
     handler.DeleteObject(&deep);
     component.DeleteObject(&handler);
@@ -193,7 +192,7 @@ TEST_F(RoutingTest, ADestroyedCurrentObjectIsForgotten)
     component.Group::InsertObject(doomed.get());
     doomed->Parent(component.OwnFrame());
     component.Draw();
-    Send(MOUSE_PRESS, 270, 260);  // the component sits at x 10
+    Send(MOUSE_PRESS, 270, 260); // the component sits at x 10
     ASSERT_EQ(CurrentEventObject, doomed.get());
     doomed.reset();
     EXPECT_EQ(CurrentEventObject, nullptr);
@@ -207,8 +206,7 @@ class SelfDeleting : public PaintedShape {
 public:
     SelfDeleting(float x, float y, uint16_t fatal, std::vector<std::string>* log)
         : PaintedShape(x, y, 40, 40, Colour(255, 255, 255)), fatal(fatal), log(log)
-    {
-    }
+    {}
     int HandleEvent(InputEvent* event) override
     {
         log->push_back("doomed " + std::to_string(event->subtype));
@@ -231,7 +229,7 @@ TEST_F(RoutingTest, ATargetDeletedInItsOwnEnterOrLeaveHandlerIsNotCalledAgain)
     component.NormalizeOrigin();
     context->ResetPixelSpace();
     component.Draw();
-    EXPECT_EQ(Send(MOUSE_PRESS, 270, 260), 0);  // the component sits at x 10
+    EXPECT_EQ(Send(MOUSE_PRESS, 270, 260), 0); // the component sits at x 10
     EXPECT_EQ(log, (std::vector<std::string>{"doomed 5"}));
     EXPECT_EQ(CurrentEventObject, nullptr);
     EXPECT_EQ(component.Count(), 2);

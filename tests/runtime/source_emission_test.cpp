@@ -26,11 +26,11 @@ std::string AttributeCall(DisplayObject& object)
 struct SmallDesign {
     SmallDesign()
     {
-        ball.VaSetVertices(4, 92, 92, 92, 255, 109.4374, 109.9372, 0.0, 92, 92, 92, 255, -109.6366, 109.7337, 0.0,
-                           92, 92, 92, 255, -109.4374, -109.937, 0.0, 10, 20, 30, 40, 109.6367, -109.7336, 0.0);
+        ball.VaSetVertices(4, 92, 92, 92, 255, 109.4374, 109.9372, 0.0, 92, 92, 92, 255, -109.6366, 109.7337, 0.0, 92,
+                           92, 92, 255, -109.4374, -109.937, 0.0, 10, 20, 30, 40, 109.6367, -109.7336, 0.0);
         ball.VaSetTexCoords(4, 0.0036, 0.0324, 0.0, 0.9964, 0.0324, 0.0, 0.9964, 0.4676, 0.0, 0.0036, 0.4676, 0.0);
-        ball.Set(KVR_INSTANCE_NAME, "Ball", KVR_LOCATION, 164.4012, 189.1782, 0.0, KVR_ROTATION_POINT, -1.2221,
-                 -5.8707, 0.0, KVR_TEXTURE_INDEX, 0, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_REPLACE, KVR_POLYGON_MODE,
+        ball.Set(KVR_INSTANCE_NAME, "Ball", KVR_LOCATION, 164.4012, 189.1782, 0.0, KVR_ROTATION_POINT, -1.2221, -5.8707,
+                 0.0, KVR_TEXTURE_INDEX, 0, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_REPLACE, KVR_POLYGON_MODE,
                  POLY_MODE_FILLED, KVR_COLOR, 70, 70, 70, 255, KVR_ALPHAMODE, ALPHA_MODE_2_LEVEL, 0);
 
         pointer.VaSetVertices(3, 255, 0, 0, 255, 0.0, 0.0, 0.0, 0, 255, 0, 128, 12.5, 0.0, -1.0, 0, 0, 255, 0, 0.0,
@@ -40,8 +40,8 @@ struct SmallDesign {
                     KVR_TEXTURE_REPEAT, FALSE, KVR_TEXTURE_MAP_MODE, TEXTURE_MAP_BLEND, KVR_TEXTURE_BLEND_COLOR, 1, 2,
                     3, 4, KVR_TEXTURE_MIN_FILTER, TEXTURE_FILTER_NEAREST, KVR_TEXTURE_MAG_FILTER,
                     TEXTURE_FILTER_NEAREST, KVR_POLYGON_MODE, POLY_MODE_FILL_AND_OUTLINE, KVR_POLYGON_END, POLY_OPEN,
-                    KVR_POLYGON_OFFSET, 2, KVR_COLOR, 1, 2, 3, 4, KVR_LINE_WIDTH, 1.5, KVR_LINE_STIPPLE_PATTERN,
-                    0x0F0F, KVR_LINE_STIPPLE_MULTIPLIER, 4, KVR_VISIBILITY, 0, KVR_ALPHAMODE, ALPHA_MODE_UNDEFINED,
+                    KVR_POLYGON_OFFSET, 2, KVR_COLOR, 1, 2, 3, 4, KVR_LINE_WIDTH, 1.5, KVR_LINE_STIPPLE_PATTERN, 0x0F0F,
+                    KVR_LINE_STIPPLE_MULTIPLIER, 4, KVR_VISIBILITY, 0, KVR_ALPHAMODE, ALPHA_MODE_UNDEFINED,
                     KVR_ANTIALIAS, 1, KVR_ZBUFFER, 1, KVR_SHADING, GOURAUD, KVR_BLINKING, 1, KVR_BLINK_RATE, 0.75, 0);
 
         dot.VaSetVertices(1, 1, 2, 3, 4, 5.0, 6.0, 7.0);
@@ -69,10 +69,9 @@ std::string OutputOfCompiled(const std::string& source)
     WriteFile(directory.File("design.cpp"), source);
     const std::string library = KVR_RUNTIME_LIBRARY;
     const std::string compile = Quoted(KVR_EMITTED_CXX) + " " + KVR_EMITTED_CXX_FLAGS +
-                                " -std=c++17 -Wall -Wextra -Werror " +
-                                Quoted(directory.File("design.cpp")) + " " + Quoted(library) + " -Wl,-rpath," +
-                                Quoted(library.substr(0, library.rfind('/'))) + " -o " + Quoted(program) + " > " +
-                                Quoted(directory.File("compile.log")) + " 2>&1";
+                                " -std=c++17 -Wall -Wextra -Werror " + Quoted(directory.File("design.cpp")) + " " +
+                                Quoted(library) + " -Wl,-rpath," + Quoted(library.substr(0, library.rfind('/'))) +
+                                " -o " + Quoted(program) + " > " + Quoted(directory.File("compile.log")) + " 2>&1";
     if (std::system(compile.c_str()) != 0) {
         ADD_FAILURE() << compile << "\n" << ReadFile(directory.File("compile.log")) << "\n" << source;
         return "";
@@ -88,10 +87,9 @@ std::string OutputOfCompiled(const std::string& source)
 struct NestedDesign {
     explicit NestedDesign(SmallDesign& design)
     {
-        const Vertex box[4] = {Vertex(-1.5f, 0.25f, 0), Vertex(37, 0.25f, 0), Vertex(37, 26, 0),
-                               Vertex(-1.5f, 26, 0)};
-        label = std::make_unique<Text>(Vertex(250, 300, 0), box, 4, "say \"hi\"\n\\ok\\", "DejaVu \"Sans\"", 14,
-                                       2.5f, nullptr, true);
+        const Vertex box[4] = {Vertex(-1.5f, 0.25f, 0), Vertex(37, 0.25f, 0), Vertex(37, 26, 0), Vertex(-1.5f, 26, 0)};
+        label = std::make_unique<Text>(Vertex(250, 300, 0), box, 4, "say \"hi\"\n\\ok\\", "DejaVu \"Sans\"", 14, 2.5f,
+                                       nullptr, true);
         label->SetInstanceName("Label");
         label->Set(KVR_COLOR, 9, 8, 7, 6, KVR_LINE_WIDTH, 2.0, 0);
         label->SetSpacing(KVR_SPACING_FIXED);
@@ -137,85 +135,83 @@ struct NestedDesign {
 TEST(SourceEmission, PolygonCreationAndAttributeCallAreExact)
 {
     SmallDesign design;
-    EXPECT_EQ(Code(design.ball, true),
-              "    // Initialization code for GLPolygon Ball\n"
-              "    Ball = new GLPolygon();\n"
-              "    Ball->VaSetVertices(4,\n"
-              "         92, 92, 92,255,  109.4374f,  109.9372f,    0.0000f,\n"
-              "         92, 92, 92,255, -109.6366f,  109.7337f,    0.0000f,\n"
-              "         92, 92, 92,255, -109.4374f, -109.9370f,    0.0000f,\n"
-              "         10, 20, 30, 40,  109.6367f, -109.7336f,    0.0000f);\n"
-              "\n"
-              "    Ball->VaSetTexCoords(4,\n"
-              "            0.0036f,    0.0324f,    0.0000f,\n"
-              "            0.9964f,    0.0324f,    0.0000f,\n"
-              "            0.9964f,    0.4676f,    0.0000f,\n"
-              "            0.0036f,    0.4676f,    0.0000f);\n"
-              "\n"
-              "    Ball->Set(\n"
-              "        KVR_INSTANCE_NAME,           \"Ball\",\n"
-              "        KVR_LOCATION,                164.4012f,189.1782f,0.0000f,\n"
-              "        KVR_ROTATION_POINT,          -1.2221f,-5.8707f,0.0000f,\n"
-              "        KVR_TEXTURE_INDEX,           0,\n"
-              "        KVR_TEXTURE_REPEAT,          TRUE,\n"
-              "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_REPLACE,\n"
-              "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_LINEAR,\n"
-              "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_LINEAR,\n"
-              "        KVR_POLYGON_MODE,            POLY_MODE_FILLED,\n"
-              "        KVR_COLOR,                   70,70,70,255,\n"
-              "        KVR_ALPHAMODE,               2,\n"
-              "        NULL);\n"
-              "\n");
+    EXPECT_EQ(Code(design.ball, true), "    // Initialization code for GLPolygon Ball\n"
+                                       "    Ball = new GLPolygon();\n"
+                                       "    Ball->VaSetVertices(4,\n"
+                                       "         92, 92, 92,255,  109.4374f,  109.9372f,    0.0000f,\n"
+                                       "         92, 92, 92,255, -109.6366f,  109.7337f,    0.0000f,\n"
+                                       "         92, 92, 92,255, -109.4374f, -109.9370f,    0.0000f,\n"
+                                       "         10, 20, 30, 40,  109.6367f, -109.7336f,    0.0000f);\n"
+                                       "\n"
+                                       "    Ball->VaSetTexCoords(4,\n"
+                                       "            0.0036f,    0.0324f,    0.0000f,\n"
+                                       "            0.9964f,    0.0324f,    0.0000f,\n"
+                                       "            0.9964f,    0.4676f,    0.0000f,\n"
+                                       "            0.0036f,    0.4676f,    0.0000f);\n"
+                                       "\n"
+                                       "    Ball->Set(\n"
+                                       "        KVR_INSTANCE_NAME,           \"Ball\",\n"
+                                       "        KVR_LOCATION,                164.4012f,189.1782f,0.0000f,\n"
+                                       "        KVR_ROTATION_POINT,          -1.2221f,-5.8707f,0.0000f,\n"
+                                       "        KVR_TEXTURE_INDEX,           0,\n"
+                                       "        KVR_TEXTURE_REPEAT,          TRUE,\n"
+                                       "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_REPLACE,\n"
+                                       "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_LINEAR,\n"
+                                       "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_LINEAR,\n"
+                                       "        KVR_POLYGON_MODE,            POLY_MODE_FILLED,\n"
+                                       "        KVR_COLOR,                   70,70,70,255,\n"
+                                       "        KVR_ALPHAMODE,               2,\n"
+                                       "        NULL);\n"
+                                       "\n");
 
-    EXPECT_EQ(Code(design.pointer),
-              "    Pointer = new GLPolygon();\n"
-              "    Pointer->VaSetVertices(3,\n"
-              "        255,  0,  0,255,    0.0000f,    0.0000f,    0.0000f,\n"
-              "          0,255,  0,128,   12.5000f,    0.0000f,   -1.0000f,\n"
-              "          0,  0,255,  0,    0.0000f,   -7.2500f,    1.0000f);\n"
-              "\n"
-              "    Pointer->VaSetNormals(3,\n"
-              "            0.0000f,    0.0000f,    1.0000f,\n"
-              "            0.0000f,    0.6000f,    0.8000f,\n"
-              "            1.0000f,    0.0000f,    0.0000f);\n"
-              "\n"
-              "    Pointer->Set(\n"
-              "        KVR_INSTANCE_NAME,           \"Pointer\",\n"
-              "        KVR_LOCATION,                -3.5000f,0.2500f,2.0000f,\n"
-              "        KVR_TEXTURE_INDEX,           1,\n"
-              "        KVR_TEXTURE_REPEAT,          FALSE,\n"
-              "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_BLEND,\n"
-              "        KVR_TEXTURE_BLEND_COLOR,     1,2,3,4,\n"
-              "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_NEAREST,\n"
-              "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_NEAREST,\n"
-              "        KVR_POLYGON_MODE,            POLY_MODE_FILL_AND_OUTLINE,\n"
-              "        KVR_POLYGON_END,             POLY_OPEN,\n"
-              "        KVR_POLYGON_OFFSET,              2,\n"
-              "        KVR_COLOR,                   1,2,3,4,\n"
-              "        KVR_LINE_WIDTH,              1.500,\n"
-              "        KVR_LINE_STIPPLE_PATTERN,    3855,\n"
-              "        KVR_LINE_STIPPLE_MULTIPLIER, 4,\n"
-              "        KVR_VISIBILITY,              0,\n"
-              "        KVR_ALPHAMODE,               0,\n"
-              "        KVR_ANTIALIAS,               1,\n"
-              "        KVR_ZBUFFER,                 1,\n"
-              "        KVR_SHADING,                 1,\n"
-              "        KVR_BLINKING,                1,\n"
-              "        KVR_BLINK_RATE,                0.750,\n"
-              "        NULL);\n"
-              "\n");
-
-    EXPECT_EQ(Code(design.dot), "    Dot = new GLPolygon();\n"
-                                    "    Dot->VaSetVertices(1,\n"
-                                    "          1,  2,  3,  4,    5.0000f,    6.0000f,    7.0000f);\n"
+    EXPECT_EQ(Code(design.pointer), "    Pointer = new GLPolygon();\n"
+                                    "    Pointer->VaSetVertices(3,\n"
+                                    "        255,  0,  0,255,    0.0000f,    0.0000f,    0.0000f,\n"
+                                    "          0,255,  0,128,   12.5000f,    0.0000f,   -1.0000f,\n"
+                                    "          0,  0,255,  0,    0.0000f,   -7.2500f,    1.0000f);\n"
                                     "\n"
-                                    "    Dot->Set(\n"
-                                    "        KVR_INSTANCE_NAME,           \"Dot\",\n"
-                                    "        KVR_LOCATION,                0.0000f,0.0000f,0.0000f,\n"
-                                    "        KVR_POLYGON_MODE,            POLY_MODE_POINTS,\n"
-                                    "        KVR_ALPHAMODE,               1,\n"
+                                    "    Pointer->VaSetNormals(3,\n"
+                                    "            0.0000f,    0.0000f,    1.0000f,\n"
+                                    "            0.0000f,    0.6000f,    0.8000f,\n"
+                                    "            1.0000f,    0.0000f,    0.0000f);\n"
+                                    "\n"
+                                    "    Pointer->Set(\n"
+                                    "        KVR_INSTANCE_NAME,           \"Pointer\",\n"
+                                    "        KVR_LOCATION,                -3.5000f,0.2500f,2.0000f,\n"
+                                    "        KVR_TEXTURE_INDEX,           1,\n"
+                                    "        KVR_TEXTURE_REPEAT,          FALSE,\n"
+                                    "        KVR_TEXTURE_MAP_MODE,        TEXTURE_MAP_BLEND,\n"
+                                    "        KVR_TEXTURE_BLEND_COLOR,     1,2,3,4,\n"
+                                    "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_NEAREST,\n"
+                                    "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_NEAREST,\n"
+                                    "        KVR_POLYGON_MODE,            POLY_MODE_FILL_AND_OUTLINE,\n"
+                                    "        KVR_POLYGON_END,             POLY_OPEN,\n"
+                                    "        KVR_POLYGON_OFFSET,              2,\n"
+                                    "        KVR_COLOR,                   1,2,3,4,\n"
+                                    "        KVR_LINE_WIDTH,              1.500,\n"
+                                    "        KVR_LINE_STIPPLE_PATTERN,    3855,\n"
+                                    "        KVR_LINE_STIPPLE_MULTIPLIER, 4,\n"
+                                    "        KVR_VISIBILITY,              0,\n"
+                                    "        KVR_ALPHAMODE,               0,\n"
+                                    "        KVR_ANTIALIAS,               1,\n"
+                                    "        KVR_ZBUFFER,                 1,\n"
+                                    "        KVR_SHADING,                 1,\n"
+                                    "        KVR_BLINKING,                1,\n"
+                                    "        KVR_BLINK_RATE,                0.750,\n"
                                     "        NULL);\n"
                                     "\n");
+
+    EXPECT_EQ(Code(design.dot), "    Dot = new GLPolygon();\n"
+                                "    Dot->VaSetVertices(1,\n"
+                                "          1,  2,  3,  4,    5.0000f,    6.0000f,    7.0000f);\n"
+                                "\n"
+                                "    Dot->Set(\n"
+                                "        KVR_INSTANCE_NAME,           \"Dot\",\n"
+                                "        KVR_LOCATION,                0.0000f,0.0000f,0.0000f,\n"
+                                "        KVR_POLYGON_MODE,            POLY_MODE_POINTS,\n"
+                                "        KVR_ALPHAMODE,               1,\n"
+                                "        NULL);\n"
+                                "\n");
     EXPECT_EQ(Captured([&](FILE* f) { design.ball.WriteDeclaration(f); }), "    GLPolygon *Ball;\n");
 }
 
@@ -223,11 +219,11 @@ TEST(SourceEmission, APolygonWithoutVerticesIsOnlyCreatedAndSet)
 {
     SmallDesign design;
     EXPECT_EQ(Code(design.empty), "    Empty = new GLPolygon();\n"
-                                      "    Empty->Set(\n"
-                                      "        KVR_INSTANCE_NAME,           \"Empty\",\n"
-                                      "        KVR_LOCATION,                1.0000f,2.0000f,3.0000f,\n"
-                                      "        NULL);\n"
-                                      "\n");
+                                  "    Empty->Set(\n"
+                                  "        KVR_INSTANCE_NAME,           \"Empty\",\n"
+                                  "        KVR_LOCATION,                1.0000f,2.0000f,3.0000f,\n"
+                                  "        NULL);\n"
+                                  "\n");
 }
 
 TEST(SourceEmission, TextureCoordinatesAreEmittedAsTheObjectHoldsThem)
@@ -237,7 +233,7 @@ TEST(SourceEmission, TextureCoordinatesAreEmittedAsTheObjectHoldsThem)
     polygon.VaSetVertices(2, 255, 255, 255, 255, 0.0, 0.0, 0.0, 255, 255, 255, 255, 1.0, 0.0, 0.0);
     polygon.VaSetTexCoords(1, 0.5, 0.25, 0.0);
     EXPECT_TRUE(Contains(Code(polygon), "    Short->VaSetTexCoords(1,\n"
-                                            "            0.5000f,    0.2500f,    0.0000f);\n\n"));
+                                        "            0.5000f,    0.2500f,    0.0000f);\n\n"));
 }
 
 // One change to an object with default attributes, and the argument line
@@ -259,8 +255,12 @@ TEST(SourceEmission, AttributeCallHoldsWhatDiffersFromTheDefaults)
         {"origin 0.0001", [](GLPolygon& p) { p.SetRotationPoint(0.0001f, 0, 0); }, "KVR_ROTATION_POINT", false},
         {"origin -0.0002", [](GLPolygon& p) { p.SetRotationPoint(0, -0.0002f, 0); },
          "        KVR_ROTATION_POINT,          0.0000f,-0.0002f,0.0000f,\n", true},
-        {"untextured", [](GLPolygon& p) { p.SetTextureMap(TEXTURE_MAP_BLEND); p.SetTextureRepeat(0); }, "KVR_TEXTURE",
-         false},
+        {"untextured",
+         [](GLPolygon& p) {
+             p.SetTextureMap(TEXTURE_MAP_BLEND);
+             p.SetTextureRepeat(0);
+         },
+         "KVR_TEXTURE", false},
         {"textured", [](GLPolygon& p) { p.SetTextureIndex(3); },
          "        KVR_TEXTURE_INDEX,           3,\n"
          "        KVR_TEXTURE_REPEAT,          TRUE,\n"
@@ -268,7 +268,11 @@ TEST(SourceEmission, AttributeCallHoldsWhatDiffersFromTheDefaults)
          "        KVR_TEXTURE_MIN_FILTER,      TEXTURE_FILTER_LINEAR,\n"
          "        KVR_TEXTURE_MAG_FILTER,      TEXTURE_FILTER_LINEAR,\n",
          true},
-        {"modulate", [](GLPolygon& p) { p.SetTextureIndex(0); p.SetTextureMap(TEXTURE_MAP_MODULATE); },
+        {"modulate",
+         [](GLPolygon& p) {
+             p.SetTextureIndex(0);
+             p.SetTextureMap(TEXTURE_MAP_MODULATE);
+         },
          "KVR_TEXTURE_BLEND_COLOR", false},
         {"undefined mode", [](GLPolygon& p) { p.SetPolygonMode(POLY_MODE_UNDEFINED); }, "KVR_POLYGON_MODE", false},
         {"end 7", [](GLPolygon& p) { p.SetPolygonEnd(7); }, "        KVR_POLYGON_END,             POLY_CLOSED,\n",
@@ -294,8 +298,8 @@ TEST(SourceEmission, NamesThatAreNoIdentifiersAreReportedAndSkipped)
 {
     for (const char* good : {"a", "_x1", "R58_ADI_ball", "Zz9"})
         EXPECT_TRUE(IsSourceName(good)) << good;
-    for (const char* bad : {"", "9lives", "two words", "dash-ed", "dot.ted", "quote\"", "new", "class", "NULL",
-                            "TRUE", "\xC3\xA9t\xC3\xA9"})
+    for (const char* bad : {"", "9lives", "two words", "dash-ed", "dot.ted", "quote\"", "new", "class", "NULL", "TRUE",
+                            "\xC3\xA9t\xC3\xA9"})
         EXPECT_FALSE(IsSourceName(bad)) << bad;
     EXPECT_FALSE(IsSourceName(nullptr));
 

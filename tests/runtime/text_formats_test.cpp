@@ -239,18 +239,17 @@ TEST(TextDescription, LinesAfterTheDisplayObjectsBlock)
 {
     auto text = MakeText("T", "say \"hi\"\n\\ok\t");
     const std::string base = Captured([&](FILE* f) { text->DisplayObject::WriteDescription(f); });
-    EXPECT_EQ(Dump(*text), base +
-                               "  FontName: Arial\n"
-                               "  StringData: say\\s\"hi\"\\n\\\\ok\\t\n"
-                               "  Spacing: SPACING_PROPORTIONAL\n"
-                               "  HJustification: TEXT_ALIGN_CENTER\n"
-                               "  FontSize: 18\n"
-                               "  FontPrecision:   5.000\n"
-                               "  FontStrikethrough: FALSE\n"
-                               "  FontWordWrap: FALSE\n"
-                               "  TextColor: 0 0 0 255\n"
-                               "  BackgroundColor: 0 0 0 255\n"
-                               "}\n");
+    EXPECT_EQ(Dump(*text), base + "  FontName: Arial\n"
+                                  "  StringData: say\\s\"hi\"\\n\\\\ok\\t\n"
+                                  "  Spacing: SPACING_PROPORTIONAL\n"
+                                  "  HJustification: TEXT_ALIGN_CENTER\n"
+                                  "  FontSize: 18\n"
+                                  "  FontPrecision:   5.000\n"
+                                  "  FontStrikethrough: FALSE\n"
+                                  "  FontWordWrap: FALSE\n"
+                                  "  TextColor: 0 0 0 255\n"
+                                  "  BackgroundColor: 0 0 0 255\n"
+                                  "}\n");
 
     text->SetSpacing(2);
     text->SetFixedSpacing(7);
@@ -286,21 +285,22 @@ TEST(TextSource, CreationCodeIsExact)
     text.SetInstanceName("Label");
     text.SetBackgroundColor(255, 255, 255, 255);
     text.SetTextColor(200, 34, 15, 255);
-    EXPECT_EQ(Code(text, true), "    // Initialization code for Text Label\n"
-                                "    tmpLoc.x =   248.500000f;    tmpLoc.y =   300.250000f;    tmpLoc.z =     0.000000f;\n"
-                                "    vert[0].x =    -1.500000f;    vert[0].y =     0.250000f;    vert[0].z =     0.000000f;\n"
-                                "    vert[1].x =    37.000000f;    vert[1].y =     0.250000f;    vert[1].z =     0.000000f;\n"
-                                "    vert[2].x =    37.000000f;    vert[2].y =    26.000000f;    vert[2].z =     0.000000f;\n"
-                                "    vert[3].x =    -1.500000f;    vert[3].y =    26.000000f;    vert[3].z =     0.000000f;\n"
-                                "    Label = new Text(tmpLoc,vert, 4,\"say \\\"hi\\\"\\n\\\\ok\",\"Arial\",18,5.000000f,this,0);\n"
-                                "    Label->Set(\n"
-                                "        KVR_INSTANCE_NAME,           \"Label\",\n"
-                                "        KVR_LOCATION,                250.0000f,300.0000f,0.0000f,\n"
-                                "        KVR_POLYGON_MODE,            POLY_MODE_FILLED,\n"
-                                "        NULL);\n"
-                                "\n"
-                                "    Label->SetBackgroundColor(255,255,255,255);\n"
-                                "    Label->SetTextColor(200,34,15,255);\n");
+    EXPECT_EQ(Code(text, true),
+              "    // Initialization code for Text Label\n"
+              "    tmpLoc.x =   248.500000f;    tmpLoc.y =   300.250000f;    tmpLoc.z =     0.000000f;\n"
+              "    vert[0].x =    -1.500000f;    vert[0].y =     0.250000f;    vert[0].z =     0.000000f;\n"
+              "    vert[1].x =    37.000000f;    vert[1].y =     0.250000f;    vert[1].z =     0.000000f;\n"
+              "    vert[2].x =    37.000000f;    vert[2].y =    26.000000f;    vert[2].z =     0.000000f;\n"
+              "    vert[3].x =    -1.500000f;    vert[3].y =    26.000000f;    vert[3].z =     0.000000f;\n"
+              "    Label = new Text(tmpLoc,vert, 4,\"say \\\"hi\\\"\\n\\\\ok\",\"Arial\",18,5.000000f,this,0);\n"
+              "    Label->Set(\n"
+              "        KVR_INSTANCE_NAME,           \"Label\",\n"
+              "        KVR_LOCATION,                250.0000f,300.0000f,0.0000f,\n"
+              "        KVR_POLYGON_MODE,            POLY_MODE_FILLED,\n"
+              "        NULL);\n"
+              "\n"
+              "    Label->SetBackgroundColor(255,255,255,255);\n"
+              "    Label->SetTextColor(200,34,15,255);\n");
     EXPECT_EQ(Captured([&](FILE* f) { text.WriteDeclaration(f); }), "    Text *Label;\n");
     EXPECT_TRUE(Contains(Captured([&](FILE* f) { text.WriteInitCodeForParent(f, false); }),
                          "\"Arial\",18,5.000000f,DisplayObject::Parent(),0);\n"));
@@ -313,20 +313,28 @@ TEST(TextSource, SetterCallsForWhatDiffersFromTheDefaults)
 {
     const std::vector<SetterCase> cases = {
         {"proportional", [](Text&) {}, "SetSpacing", false},
-        {"fixed", [](Text& t) { t.SetSpacing(1); t.SetFixedSpacing(8); },
+        {"fixed",
+         [](Text& t) {
+             t.SetSpacing(1);
+             t.SetFixedSpacing(8);
+         },
          "    T->SetSpacing(KVR_SPACING_FIXED);\n    T->SetFixedSpacing(8);\n", true},
         {"spacing 2", [](Text& t) { t.SetSpacing(2); }, "    T->SetSpacing(KVR_SPACING_FIXED);\n", true},
         {"centred", [](Text&) {}, "SetHJustification", false},
         {"left", [](Text& t) { t.SetHJustification(0); }, "    T->SetHJustification(KVR_TEXT_ALIGN_LEFT);\n", true},
-        {"right", [](Text& t) { t.SetHJustification(2); }, "    T->SetHJustification(KVR_TEXT_ALIGN_RIGHT);\n",
-         true},
+        {"right", [](Text& t) { t.SetHJustification(2); }, "    T->SetHJustification(KVR_TEXT_ALIGN_RIGHT);\n", true},
         {"justify", [](Text& t) { t.SetHJustification(3); }, "    T->SetHJustification(KVR_TEXT_ALIGN_JUSTIFY);\n",
          true},
         {"justification 5", [](Text& t) { t.SetHJustification(5); },
          "    T->SetHJustification(KVR_TEXT_ALIGN_JUSTIFY);\n", true},
         {"wrap", [](Text& t) { t.SetWordWrap(true); }, "    T->SetWordWrap(1);\n", true},
         {"strikeout", [](Text& t) { t.SetStrikeout(true); }, "    T->SetStrikeout(1);\n", true},
-        {"flags", [](Text& t) { t.InverseVideo(true); t.OutlineVisible(true); t.BackgroundVisible(true); },
+        {"flags",
+         [](Text& t) {
+             t.InverseVideo(true);
+             t.OutlineVisible(true);
+             t.BackgroundVisible(true);
+         },
          "    T->InverseVideo(true);\n    T->OutlineVisible(true);\n    T->BackgroundVisible(true);\n"
          "    T->SetBackgroundColor(0,0,0,255);\n    T->SetTextColor(0,0,0,255);\n",
          true},
@@ -347,5 +355,5 @@ TEST(TextSource, TextsWithoutSourceNamesAreReportedAndLeftOut)
                   EXPECT_EQ(Captured([&](FILE* f) { text->WriteInitCodeForParent(f, true); }), "");
               }),
               "Error: No source for \"T\n    system(\"x\");\": the name is not a C++ identifier\n"
-                  "Error: No source for \"T\n    system(\"x\");\": the name is not a C++ identifier\n");
+              "Error: No source for \"T\n    system(\"x\");\": the name is not a C++ identifier\n");
 }

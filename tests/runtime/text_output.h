@@ -27,7 +27,6 @@ std::string Captured(Write write)
     return text;
 }
 
-
 // An object's lines of the attribute text, its block of the dump and its
 // emitted creation code.
 inline std::string Lines(DisplayObject& object)

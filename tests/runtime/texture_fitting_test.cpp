@@ -93,7 +93,11 @@ TEST_F(TextureFittingTest, TheFrameKeepsItsOrigin)
 
 TEST_F(TextureFittingTest, NothingToFitTo)
 {
-    struct Case { const char* what; int slot; bool inFrame; };
+    struct Case {
+        const char* what;
+        int slot;
+        bool inFrame;
+    };
     const Case cases[] = {
         {"no texture", -1, true},
         {"an empty slot", 7, true},

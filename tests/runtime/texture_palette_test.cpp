@@ -1,8 +1,8 @@
 #include "display_frame.h"
 #include "gl_test_context.h"
 #include "image.h"
-#include "texture_loader.h"
 #include "test_shape.h"
+#include "texture_loader.h"
 #include "texture_palette.h"
 
 #include <GL/gl.h>
@@ -460,8 +460,8 @@ protected:
 class TemporaryFile {
 public:
     explicit TemporaryFile(const std::string& suffix)
-        : path((std::filesystem::temp_directory_path() /
-                ("kvr-texture-" + std::to_string(::getpid()) + suffix)).string())
+        : path((std::filesystem::temp_directory_path() / ("kvr-texture-" + std::to_string(::getpid()) + suffix))
+                   .string())
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         std::fputs("texture", file);
@@ -531,9 +531,8 @@ TEST_F(MoveToTexturePaletteTest, MissingFileIsReportedOnceForTheSameIndex)
     testing::internal::CaptureStderr();
     SourceObject(5)->MoveToTexturePalette(&target);
     SourceObject(4)->MoveToTexturePalette(&target);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "Error: Texture /nonexistent/other.fake does not exist\n"
-              "Error: Texture /nonexistent/gone.fake does not exist\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Texture /nonexistent/other.fake does not exist\n"
+                                                      "Error: Texture /nonexistent/gone.fake does not exist\n");
 }
 
 TEST_F(MoveToTexturePaletteTest, SlotWithoutImageFindsTheFirstEmptyTargetSlot)

@@ -67,7 +67,11 @@ TEST(TexturePointsTest, RepeatedFirstVertexIsSkipped)
 
 TEST(TexturePointsTest, DegenerateGeometryGivesTheDefaultSquare)
 {
-    struct Case { const char* what; std::vector<Vertex> points; float ax, ay; };
+    struct Case {
+        const char* what;
+        std::vector<Vertex> points;
+        float ax, ay;
+    };
     const std::vector<Case> cases = {
         {"two vertices", {At(3, 4), At(10, 0)}, 3, 4},
         {"all equal", {At(2, 2), At(2, 2), At(2, 2)}, 2, 2},

@@ -8,9 +8,12 @@
 
 TEST(UtilitiesTest, FileExtension)
 {
-    struct Case { const char* path; const char* extension; };
+    struct Case {
+        const char* path;
+        const char* extension;
+    };
     const Case cases[] = {
-        {"image.RGB", "rgb"}, {"a.b.c", "c"}, {"name", ""}, {"name.", ""}, {".profile", ""},
+        {"image.RGB", "rgb"},     {"a.b.c", "c"},          {"name", ""}, {"name.", ""}, {".profile", ""},
         {"dir.x/file", "x/file"}, {"many...dots", "dots"}, {"", ""},
     };
     for (const Case& c : cases)

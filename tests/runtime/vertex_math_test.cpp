@@ -51,7 +51,7 @@ TEST(VertexMathTest, NormalizeAndAngle)
     ExpectAt(zero, 0, 0, 0);
     EXPECT_NEAR(VertexAngle(Vertex(0, 0, 0), Vertex(1, 0, 0)), kPi / 2, 1e-12);
     Vertex a(1, 2, 3);
-    EXPECT_NEAR(VertexAngle(a, a), 0.0, 1e-3);  // rounding must not give NaN
+    EXPECT_NEAR(VertexAngle(a, a), 0.0, 1e-3); // rounding must not give NaN
     EXPECT_NEAR(VertexAngle(Vertex(1, 0, 0), Vertex(-2, 0, 0)), kPi, 1e-6);
     ExpectAt(a, 1, 2, 3);
 }
@@ -87,7 +87,10 @@ TEST(VertexMathTest, LinePlaneIntersection)
 
 TEST(VertexMathTest, ClosestPointOnLine)
 {
-    struct Case { Vertex p1, p2, p3; float x, y, z; };
+    struct Case {
+        Vertex p1, p2, p3;
+        float x, y, z;
+    };
     const Case cases[] = {
         {Vertex(4, 4, 4), Vertex(4, 4, 4), Vertex(1, 2, 3), 0, 0, 0},
         {Vertex(0, 0, 0), Vertex(10, 0, 0), Vertex(3, 4, 5), 3, 0, 0},

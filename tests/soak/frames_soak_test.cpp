@@ -18,10 +18,10 @@ protected:
         double roll = std::sin(frame * 0.015) * 200 + 180;
         double pitch = std::sin(frame * 0.035) * 30;
         com::ScopedVariant drawn;
-        bool called = Invoke(dispidCalculate, DISPATCH_METHOD, {com::MakeR8(0.05)}) == S_OK &&
-                      Invoke(dispidSetADIRollPitch, DISPATCH_METHOD, {com::MakeR8(roll), com::MakeR8Ref(&pitch)}) ==
-                          S_OK &&
-                      Invoke(dispidFrameAnimate, DISPATCH_METHOD, {}, &drawn) == S_OK;
+        bool called =
+            Invoke(dispidCalculate, DISPATCH_METHOD, {com::MakeR8(0.05)}) == S_OK &&
+            Invoke(dispidSetADIRollPitch, DISPATCH_METHOD, {com::MakeR8(roll), com::MakeR8Ref(&pitch)}) == S_OK &&
+            Invoke(dispidFrameAnimate, DISPATCH_METHOD, {}, &drawn) == S_OK;
         // The container's own events (and the control's timer) go on meanwhile.
         if (frame % 64 == 0)
             Fl::check();

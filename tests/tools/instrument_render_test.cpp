@@ -15,39 +15,68 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kDesignWidth = 330.7441, kDesignHeight = 355.0373;
-constexpr int kPixelsWide = 662, kPixelsHigh = 711;  // two pixels a unit
+constexpr int kPixelsWide = 662, kPixelsHigh = 711; // two pixels a unit
 const Rgba kBackground{255, 0, 255, 255};
 
 enum class Mode { DecalTested, ReplaceTested, ReplaceBlended };
 
 struct Quad {
-    double x, y;        // location
-    double vx[4], vy[4];  // vertices relative to the location
+    double x, y;         // location
+    double vx[4], vy[4]; // vertices relative to the location
     double s[4], t[4];
     int texture;
     Mode mode;
     bool repeat;
 };
 
-const Quad kBall{164.4012, 189.1782, {109.4374, -109.6366, -109.4374, 109.6367}, {109.9372, 109.7337, -109.9370, -109.7336},
-                 {0.0036, 0.6183, 0.6183, 0.0036}, {0.0324, 0.0324, 0.1950, 0.1950}, 0, Mode::DecalTested, true};
-const Quad kGauge1{163.1912, 98.6482, {-9.0805, 9.0974, 9.0866, -9.0920}, {-11.8702, -11.8546, 11.8691, 11.8551},
-                   {0.6281, 0.6497, 0.6497, 0.6281}, {0.0751, 0.0751, 0.1232, 0.1232}, 1, Mode::ReplaceTested, false};
-const Quad kGauge2{164.1912, 277.2076, {-9.0805, 9.0974, 9.0866, -9.0920}, {11.8702, 11.8546, -11.8691, -11.8551},
-                   {0.6281, 0.6497, 0.6497, 0.6281}, {0.0751, 0.0751, 0.1232, 0.1232}, 1, Mode::ReplaceTested, false};
+const Quad kBall{164.4012,
+                 189.1782,
+                 {109.4374, -109.6366, -109.4374, 109.6367},
+                 {109.9372, 109.7337, -109.9370, -109.7336},
+                 {0.0036, 0.6183, 0.6183, 0.0036},
+                 {0.0324, 0.0324, 0.1950, 0.1950},
+                 0,
+                 Mode::DecalTested,
+                 true};
+const Quad kGauge1{163.1912,
+                   98.6482,
+                   {-9.0805, 9.0974, 9.0866, -9.0920},
+                   {-11.8702, -11.8546, 11.8691, 11.8551},
+                   {0.6281, 0.6497, 0.6497, 0.6281},
+                   {0.0751, 0.0751, 0.1232, 0.1232},
+                   1,
+                   Mode::ReplaceTested,
+                   false};
+const Quad kGauge2{164.1912,
+                   277.2076,
+                   {-9.0805, 9.0974, 9.0866, -9.0920},
+                   {11.8702, 11.8546, -11.8691, -11.8551},
+                   {0.6281, 0.6497, 0.6497, 0.6281},
+                   {0.0751, 0.0751, 0.1232, 0.1232},
+                   1,
+                   Mode::ReplaceTested,
+                   false};
 
 Quad Rect(double x, double y, double halfWidth, double halfHeight, double s0, double t0, double s1, double t1,
           Mode mode = Mode::ReplaceTested, bool repeat = false)
 {
-    return {x, y, {-halfWidth, halfWidth, halfWidth, -halfWidth}, {-halfHeight, -halfHeight, halfHeight, halfHeight},
-            {s0, s1, s1, s0}, {t0, t0, t1, t1}, 1, mode, repeat};
+    return {x,
+            y,
+            {-halfWidth, halfWidth, halfWidth, -halfWidth},
+            {-halfHeight, -halfHeight, halfHeight, halfHeight},
+            {s0, s1, s1, s0},
+            {t0, t0, t1, t1},
+            1,
+            mode,
+            repeat};
 }
 
 const Quad kOverlay = Rect(162.6497, 58.1688, 65.2134, 12.0967, 0.5728, 0.4411, 0.7586, 0.5076);
 const Quad kTurnCoordinator = Rect(161.2543, 54.0763, 11, 10.488, 0.6909, 0.0755, 0.7217, 0.1182);
 const Quad kPanel = Rect(165.3723, 177.5192, 165.372, 177.5187, 0.0064, 0.0115, 0.4742, 0.9923);
 const Quad kBottomIndex = Rect(163.2056, 31.2835, 9.0834, 11.2346, 0.6952, 0.2863, 0.7210, 0.3480);
-const Quad kHorizon = Rect(162.0042, 174.0882, 107.25, 15.5, 0.4896, 0.9084, 0.7930, 0.9940, Mode::ReplaceBlended, true);
+const Quad kHorizon =
+    Rect(162.0042, 174.0882, 107.25, 15.5, 0.4896, 0.9084, 0.7930, 0.9940, Mode::ReplaceBlended, true);
 const Quad kFlag1 = Rect(75.4346, 134.1829, 19.771, 29.4917, 0.5051, 0.4808, 0.5614, 0.6428);
 const Quad kFlag2 = Rect(77.7553, 177.2635, 17.4556, 14.8083, 0.5124, 0.6434, 0.5621, 0.7247);
 const Quad kFlag3 = Rect(164.4273, 294.3610, 20.0638, 14.9112, 0.6228, 0.5902, 0.6800, 0.6722);
@@ -290,4 +319,4 @@ TEST_F(InstrumentRenderTest, FlagsShowRedOverTheInstrument)
     }
 }
 
-}  // namespace
+} // namespace

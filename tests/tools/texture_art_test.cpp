@@ -71,7 +71,7 @@ TEST_F(PitchTapeTest, TapeWrapsLikeASphereSoPitch180And180BelowLookAlike)
         double pitch;
         bool sky;
     };
-    const Case cases[] = {{45, true}, {135, true}, {175, true}, {185, false}, {225, false},
+    const Case cases[] = {{45, true},   {135, true},   {175, true},   {185, false}, {225, false},
                           {-45, false}, {-135, false}, {-175, false}, {-185, true}, {-225, true}};
     for (const Case& c : cases) {
         const Rgba texel = tape->AtTexCoord(kClearOfLadderS, TOfPitch(c.pitch));
@@ -130,13 +130,13 @@ TEST_F(PitchTapeTest, NumeralsStandOnBothSidesOfEveryThirtyDegreeRungOnly)
 
 struct Region {
     const char* name;
-    double x0, y0, x1, y1;  // the quad in design units
+    double x0, y0, x1, y1; // the quad in design units
     double s0, t0, s1, t1;
     bool alphaTested;
 };
 
-Region Quad(const char* name, double x, double y, double halfWidth, double halfHeight, double s0, double t0,
-            double s1, double t1, bool alphaTested = true)
+Region Quad(const char* name, double x, double y, double halfWidth, double halfHeight, double s0, double t0, double s1,
+            double t1, bool alphaTested = true)
 {
     return {name, x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight, s0, t0, s1, t1, alphaTested};
 }
@@ -146,14 +146,16 @@ const Region kRollPointer = Quad("roll pointer", 163.19, 98.65, 9.09, 11.86, 0.6
 const Region kOverlay = Quad("overlay", 162.6497, 58.1688, 65.2134, 12.0967, 0.5728, 0.4411, 0.7586, 0.5076);
 const Region kTurnCoordinator = Quad("turn coordinator", 161.2543, 54.0763, 11, 10.488, 0.6909, 0.0755, 0.7217, 0.1182);
 const Region kBottomIndex = Quad("bottom index", 163.2056, 31.2835, 9.0834, 11.2346, 0.6952, 0.2863, 0.7210, 0.3480);
-const Region kAircraft = Quad("aircraft symbol", 162.0042, 174.0882, 107.25, 15.5, 0.4896, 0.9084, 0.7930, 0.9940, false);
+const Region kAircraft =
+    Quad("aircraft symbol", 162.0042, 174.0882, 107.25, 15.5, 0.4896, 0.9084, 0.7930, 0.9940, false);
 const Region kFlag1 = Quad("off flag 1", 75.4346, 134.1829, 19.771, 29.4917, 0.5051, 0.4808, 0.5614, 0.6428);
 const Region kFlag2 = Quad("off flag 2", 77.7553, 177.2635, 17.4556, 14.8083, 0.5124, 0.6434, 0.5621, 0.7247);
 const Region kFlag3 = Quad("off flag 3", 164.4273, 294.3610, 20.0638, 14.9112, 0.6228, 0.5902, 0.6800, 0.6722);
-const Region kVerticalIndicator = Quad("vertical indicator", 50.758, 180.8967, 11.199, 11.7995, 0.5210, 0.3152, 0.5486, 0.3507);
+const Region kVerticalIndicator =
+    Quad("vertical indicator", 50.758, 180.8967, 11.199, 11.7995, 0.5210, 0.3152, 0.5486, 0.3507);
 
-const Region* const kSmallObjects[] = {&kRollPointer, &kOverlay, &kTurnCoordinator, &kBottomIndex, &kAircraft,
-                                       &kFlag1, &kFlag2, &kFlag3, &kVerticalIndicator};
+const Region* const kSmallObjects[] = {&kRollPointer, &kOverlay, &kTurnCoordinator, &kBottomIndex,      &kAircraft,
+                                       &kFlag1,       &kFlag2,   &kFlag3,           &kVerticalIndicator};
 
 constexpr double kBallCentreX = 164.4012, kBallCentreY = 189.1782;
 
@@ -294,4 +296,4 @@ TEST_F(AtlasTest, RollPointerPointsTowardsSmallerT)
     EXPECT_PRED1(IsWhite, AtCentre(kRollPointer));
 }
 
-}  // namespace
+} // namespace

@@ -28,8 +28,8 @@ struct GeneratorRun {
 
 GeneratorRun RunGenerator(const std::string& arguments, const fs::path& errorFile)
 {
-    const std::string command = std::string("'") + QRO_TEXTURE_GENERATOR + "' " + arguments + " 2>'" +
-                                errorFile.string() + "'";
+    const std::string command =
+        std::string("'") + QRO_TEXTURE_GENERATOR + "' " + arguments + " 2>'" + errorFile.string() + "'";
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(errorFile)};
 }
@@ -80,4 +80,4 @@ TEST_F(TextureGeneratorTest, AsksForExactlyOneDirectory)
     }
 }
 
-}  // namespace
+} // namespace

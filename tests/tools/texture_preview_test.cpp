@@ -11,7 +11,7 @@ namespace {
 
 struct Preview {
     int width = 0, height = 0;
-    std::vector<uint8_t> rows;  // top row first, as the picture shows
+    std::vector<uint8_t> rows; // top row first, as the picture shows
 };
 
 Preview ReadPreview(const std::string& path, int components)
@@ -55,4 +55,4 @@ TEST(TexturePreviewTest, PicturesShowTheTexturesWithTOneAtTheTop)
     }
 }
 
-}  // namespace
+} // namespace

@@ -78,4 +78,4 @@ TEST_P(TextureStreamTest, ChecksumIsThatOfTheUnpackedPixels)
 INSTANTIATE_TEST_SUITE_P(EmbeddedTextures, TextureStreamTest, ::testing::ValuesIn(kTextures),
                          [](const ::testing::TestParamInfo<ExpectedTexture>& info) { return info.param.name; });
 
-}  // namespace
+} // namespace

@@ -10,9 +10,32 @@
 
 namespace {
 
-const PIXELFORMATDESCRIPTOR kWanted = {
-    40, 1, PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER, PFD_TYPE_RGBA, 24,
-    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 32, 0, 0, PFD_MAIN_PLANE, 0, 0, 0, 0};
+const PIXELFORMATDESCRIPTOR kWanted = {40,
+                                       1,
+                                       PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER,
+                                       PFD_TYPE_RGBA,
+                                       24,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       0,
+                                       32,
+                                       0,
+                                       0,
+                                       PFD_MAIN_PLANE,
+                                       0,
+                                       0,
+                                       0,
+                                       0};
 
 // A mapped X window with a double-buffered OpenGL visual.
 class GlWindowTest : public ::testing::Test {

@@ -11,9 +11,9 @@ constexpr int kAtlasWidth = 1024;
 constexpr int kAtlasHeight = 512;
 
 struct AtlasRegion {
-    Point location;  // design units
-    Box local;       // design units relative to the location
-    Box texture;     // s0, t0, s1, t1
+    Point location; // design units
+    Box local;      // design units relative to the location
+    Box texture;    // s0, t0, s1, t1
 };
 
 namespace atlas {
@@ -27,7 +27,7 @@ extern const AtlasRegion kOffFlag1;
 extern const AtlasRegion kOffFlag2;
 extern const AtlasRegion kOffFlag3;
 extern const AtlasRegion kVerticalIndicator;
-}  // namespace atlas
+} // namespace atlas
 
 // The region's quad in design units.
 Box DesignBox(const AtlasRegion& region);

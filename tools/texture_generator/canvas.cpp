@@ -5,8 +5,7 @@
 
 Canvas::Canvas(int width, int height, Colour fill)
     : width(width), height(height), texels(static_cast<size_t>(width) * height, fill)
-{
-}
+{}
 
 std::vector<uint8_t> Canvas::Bytes(int components) const
 {
@@ -24,8 +23,8 @@ std::vector<uint8_t> Canvas::Bytes(int components) const
 }
 
 View::View(Canvas& canvas, const Box& local, const Box& texels, const Box& clipBox)
-    : canvas(canvas), local(local), texels(texels),
-      scaleX(texels.Width() / local.Width()), scaleY(texels.Height() / local.Height())
+    : canvas(canvas), local(local), texels(texels), scaleX(texels.Width() / local.Width()),
+      scaleY(texels.Height() / local.Height())
 {
     // Texels whose centres lie in the clip box, within the canvas.
     clip.x0 = std::max(0, static_cast<int>(std::ceil(clipBox.x0 - 0.5)));

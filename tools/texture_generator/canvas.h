@@ -61,7 +61,7 @@ private:
     Canvas& canvas;
     Box local, texels;
     TexelRange clip;
-    double scaleX, scaleY;  // texels per local unit
+    double scaleX, scaleY; // texels per local unit
 };
 
 #endif

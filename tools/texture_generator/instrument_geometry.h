@@ -31,6 +31,6 @@ constexpr double kSlotCornerRadius = 5;
 constexpr Point kSlipBallCentre{161.2543, 56.4};
 constexpr double kSlipBallRadius = 5.6;
 
-}  // namespace instrument
+} // namespace instrument
 
 #endif

@@ -86,7 +86,7 @@ void DrawOffFlag(Canvas& atlas, const AtlasRegion& region, double textHeight)
     view.ThresholdAlpha();
 }
 
-}  // namespace
+} // namespace
 
 void DrawRollPointer(Canvas& atlas)
 {
@@ -127,8 +127,8 @@ void DrawSlipBall(Canvas& atlas)
 void DrawBottomIndex(Canvas& atlas)
 {
     const Point c = DesignBox(atlas::kBottomIndex).Centre();
-    DrawCutOut(atlas::kBottomIndex, atlas,
-               Offsets(c, {{-5.6, -8.2}, {5.6, -8.2}, {5.6, 2.6}, {0, 8.6}, {-5.6, 2.6}}), 1.4, Solid(kWhite));
+    DrawCutOut(atlas::kBottomIndex, atlas, Offsets(c, {{-5.6, -8.2}, {5.6, -8.2}, {5.6, 2.6}, {0, 8.6}, {-5.6, 2.6}}),
+               1.4, Solid(kWhite));
 }
 
 void DrawVerticalIndicator(Canvas& atlas)

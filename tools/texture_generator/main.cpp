@@ -35,7 +35,7 @@ void WriteToolboxBitmap(const std::string& directory)
                              DeviceIndependentBitmap(kToolboxWidth, kToolboxHeight, indices));
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

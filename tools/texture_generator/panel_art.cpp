@@ -31,7 +31,8 @@ void DrawScrew(View& view, Point centre, double slotDegrees)
 {
     constexpr double radius = 7;
     view.Fill(Circle(centre + Point{0.9, -1.1}, radius + 1), Rgb(0, 0, 0, 130));
-    view.Fill(Circle(centre, radius), RadialGradient(centre + Point{-2.6, 2.8}, 11, Rgb(196, 198, 202), Rgb(70, 72, 76)));
+    view.Fill(Circle(centre, radius),
+              RadialGradient(centre + Point{-2.6, 2.8}, 11, Rgb(196, 198, 202), Rgb(70, 72, 76)));
     view.Fill(Outline(Circle(centre, radius), 1.0), Rgb(30, 31, 33));
     const Point along = DialDirection(slotDegrees) * (radius - 1.6);
     view.Fill(Stroke({centre - along, centre + along}, 1.9), Rgb(32, 32, 34));
@@ -55,8 +56,8 @@ void DrawBezel(View& view)
         return Rgb(0, 0, 0, static_cast<int>(150 * (1 - fade)));
     });
     const Point lightOffset = Point{-1, 1} * (outer * 0.7);
-    view.Fill(Ring(kWindowCentre, kWindowRadius, outer),
-              LinearGradient(kWindowCentre + lightOffset, Rgb(170, 173, 178), kWindowCentre - lightOffset, Rgb(42, 44, 48)));
+    view.Fill(Ring(kWindowCentre, kWindowRadius, outer), LinearGradient(kWindowCentre + lightOffset, Rgb(170, 173, 178),
+                                                                        kWindowCentre - lightOffset, Rgb(42, 44, 48)));
     view.Fill(Outline(Circle(kWindowCentre, outer), 0.9), Rgb(22, 23, 25));
     view.Fill(Ring(kWindowCentre, kWindowRadius - 2, kWindowRadius + 1.3), kHole);
 }
@@ -94,10 +95,11 @@ void DrawSlotRecess(View& view, const Shape& slot)
 {
     const Box& b = instrument::kSlot;
     view.Fill(Grown(slot, 3), Rgb(16, 17, 19));
-    view.Fill(Outline(Grown(slot, 3), 1.5), LinearGradient({b.x0, b.y1}, Rgb(10, 10, 12), {b.x1, b.y0}, Rgb(118, 122, 128)));
+    view.Fill(Outline(Grown(slot, 3), 1.5),
+              LinearGradient({b.x0, b.y1}, Rgb(10, 10, 12), {b.x1, b.y0}, Rgb(118, 122, 128)));
 }
 
-}  // namespace
+} // namespace
 
 void DrawPanel(Canvas& atlas)
 {

@@ -22,7 +22,7 @@ const Colour kGround = Rgb(60, 68, 79);
 const Colour kSkyMarks = Rgb(18, 36, 62);
 const Colour kGroundMarks = Rgb(242, 244, 246);
 
-constexpr double kStroke = 2.9;           // at least two texels
+constexpr double kStroke = 2.9; // at least two texels
 constexpr double kHorizonStroke = 3.6;
 constexpr double kTenDegreeHalfLength = 22;
 constexpr double kLabelledHalfLength = 28;
@@ -98,7 +98,7 @@ void DrawRung(View& view, int degrees)
     }
 }
 
-}  // namespace
+} // namespace
 
 Canvas DrawPitchTape()
 {

@@ -29,10 +29,9 @@ bool WriteRows(FILE* file, int width, int height, int components, const std::vec
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void WritePngPreview(const std::string& path, int width, int height, int components,
-                     const std::vector<uint8_t>& pixels)
+void WritePngPreview(const std::string& path, int width, int height, int components, const std::vector<uint8_t>& pixels)
 {
     if (pixels.size() != static_cast<size_t>(width) * height * components)
         throw std::runtime_error(path + ": pixels do not match the picture's size");

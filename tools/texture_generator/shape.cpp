@@ -5,9 +5,7 @@
 #include <limits>
 #include <utility>
 
-Shape::Shape(const Box& bounds, Distance distance) : bounds(bounds), distance(std::move(distance))
-{
-}
+Shape::Shape(const Box& bounds, Distance distance) : bounds(bounds), distance(std::move(distance)) {}
 
 Shape Circle(Point centre, double radius)
 {
@@ -89,8 +87,7 @@ Shape Intersection(const Shape& a, const Shape& b)
 {
     const Box& ba = a.Bounds();
     const Box& bb = b.Bounds();
-    const Box bounds{std::max(ba.x0, bb.x0), std::max(ba.y0, bb.y0), std::min(ba.x1, bb.x1),
-                     std::min(ba.y1, bb.y1)};
+    const Box bounds{std::max(ba.x0, bb.x0), std::max(ba.y0, bb.y0), std::min(ba.x1, bb.x1), std::min(ba.y1, bb.y1)};
     return Shape(bounds, [a, b](Point p) { return std::max(a.DistanceAt(p), b.DistanceAt(p)); });
 }
 

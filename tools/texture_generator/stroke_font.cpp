@@ -17,7 +17,7 @@ constexpr double kSpacing = 0.22;
 using Line = std::vector<Point>;
 
 struct Glyph {
-    double width;  // cell units
+    double width; // cell units
     std::vector<Line> lines;
 };
 
@@ -103,7 +103,7 @@ Shape PlacedText(const std::string& text, Point origin, double height, double st
     return Union(strokes);
 }
 
-}  // namespace
+} // namespace
 
 double TextWidth(const std::string& text, double height, double strokeWidth)
 {

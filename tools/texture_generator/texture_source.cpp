@@ -46,11 +46,11 @@ void WriteTexture(std::ostream& out, const EmbeddedTexture& texture)
     out << "\n};\n\n}  // namespace\n\n";
     out << "const QroTexture " << texture.name << " = {" << texture.width << ", " << texture.height << ", "
         << texture.components << ", " << Hex(static_cast<unsigned>(texture.glFormat), 4) << ", "
-        << texture.stream.size() << ", " << pieces << ", " << texture.name << "_pieces, "
-        << Hex(texture.checksum, 8) << "u};\n\n";
+        << texture.stream.size() << ", " << pieces << ", " << texture.name << "_pieces, " << Hex(texture.checksum, 8)
+        << "u};\n\n";
 }
 
-}  // namespace
+} // namespace
 
 EmbeddedTexture EmbedTexture(const std::string& name, const std::string& description, int width, int height,
                              int components, const std::vector<uint8_t>& pixels)

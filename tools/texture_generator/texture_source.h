@@ -8,11 +8,11 @@
 // One texture as the design carries it: its pixels compressed as one zlib
 // stream and cut into pieces of kPieceSize bytes, the last holding the rest.
 struct EmbeddedTexture {
-    std::string name;         // of the record in the generated source
-    std::string description;  // a comment beside its declaration
+    std::string name;        // of the record in the generated source
+    std::string description; // a comment beside its declaration
     int width = 0, height = 0, components = 0, glFormat = 0;
     std::vector<uint8_t> stream;
-    uint32_t checksum = 0;  // PixelChecksum of the uncompressed pixels
+    uint32_t checksum = 0; // PixelChecksum of the uncompressed pixels
 };
 
 constexpr int kPieceSize = 320;

@@ -35,7 +35,7 @@ Shape BelowHorizon()
     return Polygon({left, right, right + down, left + down});
 }
 
-}  // namespace
+} // namespace
 
 Canvas DrawToolboxPicture()
 {

@@ -7,9 +7,9 @@
 #include "texture_source.h"
 
 const PaletteEntry kToolboxPalette[16] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 namespace {
@@ -51,7 +51,7 @@ int RowBytes(int width)
     return (width * kBitsPerPixel + 31) / 32 * 4;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<uint8_t> PaletteIndices(const Canvas& canvas, int samples)
 {
@@ -83,15 +83,15 @@ std::vector<uint8_t> DeviceIndependentBitmap(int width, int height, const std::v
     std::vector<uint8_t> bitmap;
     PutU32(bitmap, kInformationHeaderSize);
     PutU32(bitmap, static_cast<uint32_t>(width));
-    PutU32(bitmap, static_cast<uint32_t>(height));  // positive: the bottom row first
-    PutU16(bitmap, 1);                              // planes
+    PutU32(bitmap, static_cast<uint32_t>(height)); // positive: the bottom row first
+    PutU16(bitmap, 1);                             // planes
     PutU16(bitmap, kBitsPerPixel);
-    PutU32(bitmap, 0);  // no compression
+    PutU32(bitmap, 0); // no compression
     PutU32(bitmap, static_cast<uint32_t>(rowBytes * height));
-    PutU32(bitmap, 0);  // no resolution
+    PutU32(bitmap, 0); // no resolution
     PutU32(bitmap, 0);
-    PutU32(bitmap, 16);  // colours used
-    PutU32(bitmap, 0);   // all colours important
+    PutU32(bitmap, 16); // colours used
+    PutU32(bitmap, 0);  // all colours important
     for (const PaletteEntry& colour : kToolboxPalette)
         bitmap.insert(bitmap.end(), {colour.blue, colour.green, colour.red, 0});
     for (int y = 0; y < height; ++y) {

@@ -14,12 +14,12 @@ struct PaletteEntry {
 extern const PaletteEntry kToolboxPalette[16];
 
 // The palette's colours the toolbox picture is drawn in.
-constexpr int kBezel = 0;       // black
-constexpr int kGround = 3;      // olive
-constexpr int kButtonFace = 7;  // light grey
-constexpr int kSky = 12;        // blue
-constexpr int kSymbol = 11;     // yellow
-constexpr int kMarking = 15;    // white
+constexpr int kBezel = 0;      // black
+constexpr int kGround = 3;     // olive
+constexpr int kButtonFace = 7; // light grey
+constexpr int kSky = 12;       // blue
+constexpr int kSymbol = 11;    // yellow
+constexpr int kMarking = 15;   // white
 
 // A canvas drawn with samples x samples texels a pixel as palette indices:
 // each pixel takes the palette colour that most of its samples are nearest

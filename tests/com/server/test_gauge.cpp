@@ -16,7 +16,11 @@ const com::DispatchTable<TestGauge>& TestGauge::DispatchMap()
     static const com::DispatchTable<TestGauge> table = {
         {"Level", kLevelId, com::MemberKind::PropertyGet, {}, VT_R8, &TestGauge::GetLevel},
         {"Level", kLevelId, com::MemberKind::PropertyPut, {{VT_R8, "value"}}, VT_EMPTY, &TestGauge::PutLevel},
-        {"Adjust", kAdjustId, com::MemberKind::Method, {{VT_R8, "delta"}, {VT_R8, "factor"}}, VT_EMPTY,
+        {"Adjust",
+         kAdjustId,
+         com::MemberKind::Method,
+         {{VT_R8, "delta"}, {VT_R8, "factor"}},
+         VT_EMPTY,
          &TestGauge::Adjust},
         {"Ring", kRingId, com::MemberKind::Method, {{VT_I2, "times"}}, VT_I4, &TestGauge::Ring},
     };
@@ -145,12 +149,9 @@ HRESULT TestGauge::DoVerb(LONG verb, IOleClientSite* activeSite, LONG, HWND, con
     switch (verb) {
     case OLEIVERB_PRIMARY:
     case OLEIVERB_SHOW:
-    case OLEIVERB_INPLACEACTIVATE:
-        return ActivateInPlace(activeSite ? activeSite : clientSite.Get());
-    case OLEIVERB_HIDE:
-        return InPlaceDeactivate();
-    default:
-        return OLEOBJ_E_INVALIDVERB;
+    case OLEIVERB_INPLACEACTIVATE: return ActivateInPlace(activeSite ? activeSite : clientSite.Get());
+    case OLEIVERB_HIDE: return InPlaceDeactivate();
+    default: return OLEOBJ_E_INVALIDVERB;
     }
 }
 

@@ -13,10 +13,10 @@ constexpr GUID kTestGaugeEventsIid = {0x9B2E4F61, 0x3D7A, 0x4C15, {0x8F, 0x06, 0
 
 constexpr const char* kTestGaugeProgId = "Kalvorin.TestGauge.1";
 
-constexpr DISPID kLevelId = 1;   // property, double
-constexpr DISPID kAdjustId = 2;  // method (double delta, double factor): level = (level + delta) * factor
-constexpr DISPID kRingId = 3;    // method (short times) -> long: fires Rang times, answers the rings so far
-constexpr DISPID kRangId = 1;    // event (long count)
+constexpr DISPID kLevelId = 1;  // property, double
+constexpr DISPID kAdjustId = 2; // method (double delta, double factor): level = (level + delta) * factor
+constexpr DISPID kRingId = 3;   // method (short times) -> long: fires Rang times, answers the rings so far
+constexpr DISPID kRangId = 1;   // event (long count)
 
 // The stored record: u32 version, then the level as a double.
 constexpr uint32_t kTestGaugeRecordVersion = 0x00010000;

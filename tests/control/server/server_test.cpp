@@ -90,9 +90,9 @@ TEST_F(DemoServerTest, TheToolRegistersTheServerAndContainersCreateTheControl)
     EXPECT_EQ(clsid, CLSID_demo);
     for (const CLSID& page : {CLSID_demoPropPage, CLSID_MyProperty}) {
         com::Ptr<IUnknown> made;
-        EXPECT_EQ(CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                   reinterpret_cast<void**>(made.Out())),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(page, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, reinterpret_cast<void**>(made.Out())),
+            S_OK);
     }
     {
         com::Ptr<IDispatch> dispatch;

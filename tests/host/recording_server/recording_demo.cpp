@@ -14,7 +14,7 @@ const IID kDemoEvents = {0xDC428844, 0x85EC, 0x4CD3, {0xB1, 0x3E, 0x60, 0xA0, 0x
 
 std::vector<std::string> calls;
 std::string joinedCalls;
-DISPID failingId = 0;  // a member whose calls fail, 0 for none
+DISPID failingId = 0; // a member whose calls fail, 0 for none
 
 std::string Describe(const VARIANT& v)
 {
@@ -33,8 +33,8 @@ std::string Describe(const VARIANT& v)
 class RecordingDemo;
 RecordingDemo* latest = nullptr;
 
-class RecordingDemo : public com::Object<IDispatch, IOleObject, IOleInPlaceObject, IPersistStreamInit,
-                                         IConnectionPointContainer> {
+class RecordingDemo
+    : public com::Object<IDispatch, IOleObject, IOleInPlaceObject, IPersistStreamInit, IConnectionPointContainer> {
 public:
     RecordingDemo() : events(*this, kDemoEvents) { latest = this; }
     ~RecordingDemo() override
@@ -47,7 +47,11 @@ public:
     void FireDblClick() { events.Fire(DISPID_DBLCLICK); }
 
     // IDispatch
-    HRESULT GetTypeInfoCount(UINT* count) override { *count = 0; return S_OK; }
+    HRESULT GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
     HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
     HRESULT GetIDsOfNames(REFIID, const OLECHAR* const*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*, UINT*) override
@@ -77,7 +81,11 @@ public:
             (*out)->AddRef();
         return S_OK;
     }
-    HRESULT Close(DWORD) override { calls.push_back("Close"); return S_OK; }
+    HRESULT Close(DWORD) override
+    {
+        calls.push_back("Close");
+        return S_OK;
+    }
     HRESULT DoVerb(LONG verb, IOleClientSite*, LONG, HWND parent, const RECT* r) override
     {
         std::ostringstream line;
@@ -91,16 +99,32 @@ public:
         calls.push_back("SetExtent " + std::to_string(size->cx) + "x" + std::to_string(size->cy));
         return S_OK;
     }
-    HRESULT GetExtent(DWORD, SIZEL* size) override { *size = {7646, 8281}; return S_OK; }
-    HRESULT GetMiscStatus(DWORD, DWORD* status) override { *status = 0x20191; return S_OK; }
+    HRESULT GetExtent(DWORD, SIZEL* size) override
+    {
+        *size = {7646, 8281};
+        return S_OK;
+    }
+    HRESULT GetMiscStatus(DWORD, DWORD* status) override
+    {
+        *status = 0x20191;
+        return S_OK;
+    }
 
     // IOleInPlaceObject
-    HRESULT GetWindow(HWND* window) override { *window = nullptr; return E_FAIL; }
+    HRESULT GetWindow(HWND* window) override
+    {
+        *window = nullptr;
+        return E_FAIL;
+    }
     HRESULT InPlaceDeactivate() override { return S_OK; }
     HRESULT SetObjectRects(const RECT*, const RECT*) override { return S_OK; }
 
     // IPersistStreamInit
-    HRESULT GetClassID(CLSID* clsid) override { *clsid = kDemoClsid; return S_OK; }
+    HRESULT GetClassID(CLSID* clsid) override
+    {
+        *clsid = kDemoClsid;
+        return S_OK;
+    }
     HRESULT IsDirty() override { return S_FALSE; }
     HRESULT Load(IStream* stream) override
     {
@@ -117,8 +141,16 @@ public:
         return S_OK;
     }
     HRESULT Save(IStream*, BOOL) override { return E_NOTIMPL; }
-    HRESULT GetSizeMax(ULARGE_INTEGER* size) override { size->QuadPart = 20; return S_OK; }
-    HRESULT InitNew() override { calls.push_back("InitNew"); return S_OK; }
+    HRESULT GetSizeMax(ULARGE_INTEGER* size) override
+    {
+        size->QuadPart = 20;
+        return S_OK;
+    }
+    HRESULT InitNew() override
+    {
+        calls.push_back("InitNew");
+        return S_OK;
+    }
 
     // IConnectionPointContainer
     HRESULT FindConnectionPoint(REFIID iid, IConnectionPoint** point) override

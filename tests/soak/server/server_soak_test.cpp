@@ -32,7 +32,8 @@ bool Cycle(int cycle)
 {
     com::Ptr<IDispatch> dispatch;
     if (CoCreateInstance(CLSID_demo, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch,
-                         reinterpret_cast<void**>(dispatch.Out())) != S_OK || !Loaded())
+                         reinterpret_cast<void**>(dispatch.Out())) != S_OK ||
+        !Loaded())
         return false;
     double pitch = cycle % 60 - 30;
     bool called = com::CallMethod(dispatch.Get(), dispidCalculate, {com::MakeR8(0.05)}) == S_OK &&

@@ -127,6 +127,19 @@ bool SplitResourceLine(char* line, ResourceLine* parts)
     return true;
 }
 
+int ValueRoom(const char* object, const char* key)
+{
+    // The line "object.key: value" and its line feed.
+    const int room = kMaxResourceLine - 1 - static_cast<int>(std::strlen(object) + 1 + std::strlen(key) + 2);
+    return room < kMaxResourceValue ? room : kMaxResourceValue;
+}
+
+bool LineCarries(const char* object, const char* key, const char* value)
+{
+    return value[0] != ' ' && value[0] != '\t' && !std::strpbrk(value, "\r\n") &&
+           std::strlen(value) <= static_cast<size_t>(ValueRoom(object, key));
+}
+
 bool ResourceLineReader::Next(char (&line)[kMaxResourceLine + 1])
 {
     for (;;) {

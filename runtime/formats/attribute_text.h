@@ -29,6 +29,14 @@ struct ResourceLine {
 // a line to ignore: a part missing, or one longer than its limit.
 bool SplitResourceLine(char* line, ResourceLine* parts);
 
+// The characters that a value of key may hold on a line of object: the
+// value's limit, or fewer where the object's name leaves less of the line.
+int ValueRoom(const char* object, const char* key);
+// Whether the line "object.key: value" reads back as value: one line without
+// a carriage return, no blank or tab at its start (the reader drops those),
+// and no longer than ValueRoom.
+bool LineCarries(const char* object, const char* key, const char* value);
+
 // Reads the lines of an attribute file, passing over every line that is
 // longer than kMaxResourceLine.
 class ResourceLineReader {

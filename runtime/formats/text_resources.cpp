@@ -13,24 +13,37 @@
 
 namespace {
 
-// The string's first piece goes under "String", every further one under
-// this key, which appends it.
+// A string that the String line cannot carry as it is goes, escaped, under
+// keys of this format's own: the first piece under the first, which replaces
+// the string, every further one under the second, which appends it.
+const char* const kEscapedStringKey = "EscapedString";
 const char* const kStringContinuedKey = "StringContinued";
 
-// The string escaped, so that its newlines, carriage returns and leading
-// blanks survive the line format, and cut into pieces that fit a value; a
-// piece never ends in half an escape.
+// The string on the String line when the line carries it. Otherwise that
+// line holds the string's first line, as far as it fits, for readers that
+// know only String, and the whole string follows escaped, so that its
+// newlines, carriage returns and leading blanks survive the line format, in
+// pieces that fit a value; a piece never ends in half an escape.
 void WriteStringLines(FILE* f, const char* n, const char* s)
 {
+    if (LineCarries(n, "String", s)) {
+        std::fprintf(f, "%s.String: %s\n", n, s);
+        return;
+    }
+    const int firstLine = static_cast<int>(std::strcspn(s, "\r\n"));
+    const int room = ValueRoom(n, "String");
+    std::fprintf(f, "%s.String: %.*s\n", n, firstLine < room ? firstLine : room, s);
+
     char escaped[2 * kMaxTextLength + 1];
     const int total = EscapeResourceValue(escaped, s, sizeof escaped);
-    const char* key = "String";
+    const char* key = kEscapedStringKey;
     int start = 0;
     do {
+        const int pieceRoom = ValueRoom(n, key);
         int end = start;
         for (int step = 1; end < total; end += step) {
             step = escaped[end] == '\\' ? 2 : 1;
-            if (end + step - start > kMaxResourceValue)
+            if (end + step - start > pieceRoom)
                 break;
         }
         std::fprintf(f, "%s.%s: %.*s\n", n, key, end - start, escaped + start);
@@ -55,7 +68,8 @@ void Text::SetResource(const char* key, const char* value)
     // The font keys change one part of the request; the font's own name is
     // copied first, since the setter writes it.
     static const Key keys[] = {
-        {"String",
+        {"String", [](Text& t, const char* v) { t.SetString(v); }},
+        {kEscapedStringKey,
          [](Text& t, const char* v) {
              char s[kMaxTextLength + 1];
              UnescapeResourceValue(s, v, sizeof s);

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -99,7 +100,8 @@ TEST(TextResources, KeyTable)
 {
     const std::vector<KeyCase> cases = {
         {"String", "one", "string [one]", ""},
-        {"String", "a\\sb\\nc\\\\d\\q\\", "string [a b\nc\\d\\q\\]", ""},
+        {"String", "a\\sb\\nc\\\\d\\q\\", "string [a\\sb\\nc\\\\d\\q\\]", ""},
+        {"EscapedString", "a\\sb\\nc\\\\d\\q\\", "string [a b\nc\\d\\q\\]", ""},
         {"FontName", "Courier New", "font Courier New 18", ""},
         {"FontSize", "24", "font Arial 24 ", ""},
         {"FontSize", "big", "", ""},
@@ -186,6 +188,11 @@ TEST(TextResources, AnyStringComesBackWholeAndInjectsNoLines)
             end = saved.find('\n', start);
             EXPECT_LT(end - start, 255u) << "every line fits the reader";
         }
+        // A reader that knows only String sees the start of the string, as
+        // it stands.
+        const size_t stringLine = saved.find("\nT.String: ") + std::strlen("\nT.String: ");
+        const std::string plain = saved.substr(stringLine, saved.find('\n', stringLine) - stringLine);
+        EXPECT_EQ(AwkwardString(length).compare(0, plain.size(), plain), 0) << length << ": " << plain;
 
         DisplayFrame loadedFrame("f", 10, 10);
         auto loaded = MakeText("T", "old");
@@ -198,6 +205,45 @@ TEST(TextResources, AnyStringComesBackWholeAndInjectsNoLines)
         EXPECT_EQ(Settings(*loaded), Settings(*text)) << length;
         EXPECT_EQ(Settings(*untouched), otherBefore);
     }
+}
+
+TEST(TextResources, AStringTheLineCanCarryIsWrittenAsItIs)
+{
+    auto text = MakeText("T", "say \"hi\" to C:\\new\\table, 50\\s and a\\\\b ");
+    const std::string base = Captured([&](FILE* f) { text->DisplayObject::WriteResources(f); });
+    EXPECT_EQ(Lines(*text), base + "T.String: say \"hi\" to C:\\new\\table, 50\\s and a\\\\b \n"
+                                   "T.FontName: Arial\n"
+                                   "T.FontSize: 18\n"
+                                   "T.FontPrecision: 5.000000\n"
+                                   "T.Strikeout: 0\n"
+                                   "T.Spacing: KVR_SPACING_PROPORTIONAL\n"
+                                   "T.HJustification: KVR_TEXT_ALIGN_CENTER\n"
+                                   "T.WordWrap: 0\n"
+                                   "T.OutlineVisible: 0\n"
+                                   "T.BackgroundVisible: 0\n"
+                                   "T.InverseVideo: 0\n"
+                                   "T.TextColor: 0 0 0 255\n"
+                                   "T.BackgroundColor: 0 0 0 255\n");
+
+    // The longest string the line carries for this name, and one more.
+    text->SetString(std::string(127, 'x').c_str());
+    EXPECT_TRUE(Contains(Lines(*text), "T.String: " + std::string(127, 'x') + "\nT.FontName:"));
+    text->SetString(std::string(128, 'x').c_str());
+    EXPECT_TRUE(Lacks(Lines(*text), "T.String: " + std::string(128, 'x')));
+}
+
+TEST(TextResources, StringsOfAFileInTheLineFormatLoadUnchanged)
+{
+    DisplayFrame frame("f", 10, 10);
+    auto path = MakeText("Path", "old"), percent = MakeText("Percent", "old");
+    frame.InsertObject(path.get());
+    frame.InsertObject(percent.get());
+    ScratchDirectory directory;
+    WriteFile(directory.File("plain.res"), "Path.String: C:\\new\\table\n"
+                                           "Percent.String: 50\\s\r\n");
+    EXPECT_EQ(Reported([&] { frame.LoadResources(directory.File("plain.res").c_str()); }), "");
+    EXPECT_STREQ(path->GetString(), "C:\\new\\table");
+    EXPECT_STREQ(percent->GetString(), "50\\s");
 }
 
 TEST(TextResources, StringsOfOlderFilesReadAsTheyStand)

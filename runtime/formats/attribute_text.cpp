@@ -2,11 +2,13 @@
 
 #include "error_reporter.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -70,13 +72,56 @@ Number ToInt(const char*& text, int32_t& out)
     return Number::Read;
 }
 
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+const char* SkipDigits(const char* p)
+{
+    while (IsDigit(*p))
+        ++p;
+    return p;
+}
+
+// The end of the decimal number at the start of number: an optional sign,
+// digits with an optional fraction (a digit on one side of the point at
+// least), an optional exponent; number itself when there is none.
+const char* DecimalEnd(const char* number)
+{
+    const char* p = number;
+    if (*p == '+' || *p == '-')
+        ++p;
+    const char* digits = p;
+    p = SkipDigits(p);
+    bool hasDigits = p > digits;
+    if (*p == '.') {
+        const char* fraction = ++p;
+        p = SkipDigits(p);
+        hasDigits = hasDigits || p > fraction;
+    }
+    if (!hasDigits)
+        return number;
+    if (*p == 'e' || *p == 'E') {
+        const char* exponent = p + 1;
+        if (*exponent == '+' || *exponent == '-')
+            ++exponent;
+        if (IsDigit(*exponent))
+            p = SkipDigits(exponent);
+    }
+    return p;
+}
+
 Number ToReal(const char*& text, float& out)
 {
-    char* stop = nullptr;
-    const double value = std::strtod(text, &stop);
-    if (stop == text)
+    const char* number = text;
+    while (std::isspace(static_cast<unsigned char>(*number)))
+        ++number;
+    const char* end = DecimalEnd(number);
+    if (end == number)
         return Number::None;
-    text = stop;
+    text = end;
+    const double value = std::strtod(std::string(number, end).c_str(), nullptr);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
         return Number::OutOfRange;
     out = static_cast<float>(value);

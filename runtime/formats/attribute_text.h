@@ -52,7 +52,9 @@ private:
 };
 
 // Reads the numbers of a value in order, separated by white space: each
-// read that finds no number fails, and so does every read after it. A
+// read that finds no number fails, and so does every read after it. Integers
+// are decimal digits, reals decimal numbers with an optional fraction and
+// exponent, each with an optional sign (no hexadecimal, no "inf" or "nan"). A
 // number that is out of range (an integer beyond 32 bits, a real that is not
 // a finite float) fails too and marks the value broken: the caller ignores
 // the line.
@@ -110,8 +112,8 @@ std::string ExactReals(std::initializer_list<float> values);
 // The integer at the start of value, 0 when there is none; false when it is
 // out of range.
 bool LeadingInt(const char* value, int32_t& out);
-// The real at the start of value, 0 when there is none; false when it is not
-// a finite float.
+// The decimal real at the start of value, 0 when there is none; false when
+// it lies beyond the float range.
 bool LeadingReal(const char* value, float& out);
 
 #endif

@@ -154,7 +154,7 @@ TEST(ComponentResources, RotationAngleVectorsComeFirstAndReadBack)
     // Other indices, broken values and missing numbers.
     Apply(loaded, "RotationAngleVector[2]", "5 5 5 5");
     Apply(loaded, "RotationAngleVector", "5 5 5 5");
-    Apply(loaded, "RotationAngleVector[0]", "5 nan 5 5");
+    Apply(loaded, "RotationAngleVector[0]", "5 1e39 5 5");
     EXPECT_EQ(loaded.RotationAngle(0), 30.0f);
     ExpectAt(loaded.RotationAxis(0), 0, 0, 1, 0);
     Apply(loaded, "RotationAngleVector[0]", "45 1");

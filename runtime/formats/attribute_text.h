@@ -1,6 +1,8 @@
 #ifndef KVR_ATTRIBUTE_TEXT_H
 #define KVR_ATTRIBUTE_TEXT_H
 
+#include "display_object.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <initializer_list>
@@ -13,7 +15,8 @@
 // Characters of a line, its line feed included (a carriage return before
 // the line feed belongs to the line end and is not counted).
 constexpr int kMaxResourceLine = 255;
-constexpr int kMaxResourceObjectName = 63;
+// Every instance name an object holds.
+constexpr int kMaxResourceObjectName = kMaxInstanceName;
 constexpr int kMaxResourceKey = 63;
 constexpr int kMaxResourceValue = 127;
 // Most entries that a count line may give an object's arrays.

@@ -3,12 +3,14 @@
 #include "display_frame.h"
 #include "glpolygon.h"
 #include "group.h"
+#include "text.h"
 #include "text_output.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <csignal>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -114,6 +116,59 @@ TEST(AttributeFile, RoundTripRestoresEveryAttribute)
     EXPECT_EQ(SavedText(loaded.frame), SavedText(original.frame));
 }
 
+// Objects with names of every length an object holds, the longest beside a
+// string that its lines must carry in pieces.
+struct LongNames {
+    explicit LongNames(bool configured)
+    {
+        const size_t lengths[] = {1, 63, 64, kMaxInstanceName};
+        for (int i = 0; i < 4; ++i) {
+            polygons[i].SetInstanceName(std::string(lengths[i], static_cast<char>('a' + i)).c_str());
+            if (configured)
+                polygons[i].Set(KVR_LOCATION, 1.0 + i, 2.0, 3.0, KVR_COLOR, 10 * i, 20, 30, 40, 0);
+            group.InsertObject(&polygons[i]);
+        }
+        group.SetInstanceName(std::string(kMaxInstanceName, 'g').c_str());
+        text.SetInstanceName(std::string(kMaxInstanceName, 't').c_str());
+        if (configured) {
+            std::string string = std::string(300, 's') + "\n";
+            while (string.size() < kMaxTextLength)
+                string += "  \\n line\r\n";
+            text.SetString(string.c_str());
+            text.SetFont("Courier New", 12, 2.5f);
+            group.SetDynamicRotation(0.0f, 0.0f, 30.0f);
+        }
+        frame.InsertObject(&group);
+        frame.InsertObject(&text);
+    }
+
+    std::string Summary()
+    {
+        std::string all = AttributeSummary(group) + AttributeSummary(text) + text.GetString() + text.FontName();
+        for (GLPolygon& polygon : polygons)
+            all += AttributeSummary(polygon);
+        return all;
+    }
+
+    DisplayFrame frame{"f", 1, 1};
+    GLPolygon polygons[4];
+    Group group{false};
+    Text text{Vertex(), "", "Arial", 18, 5.0f, nullptr, false};
+};
+
+TEST(AttributeFile, ObjectsOfEveryNameLengthLoadBack)
+{
+    LongNames original(true), loaded(false);
+    const std::string saved = SavedText(original.frame);
+    for (size_t start = 0, end; start < saved.size(); start = end + 1) {
+        end = saved.find('\n', start);
+        EXPECT_LT(end - start, 255u) << "every line fits the reader: " << saved.substr(start, end - start);
+    }
+    Load(loaded.frame, saved);
+    EXPECT_EQ(loaded.Summary(), original.Summary());
+    EXPECT_EQ(SavedText(loaded.frame), saved);
+}
+
 TEST(AttributeFile, NormalsLoadIntoAnObjectWithAsManyVerticesAndNoNormals)
 {
     const Vertex points[3] = {Vertex(0, 0, 0), Vertex(4, 0, 0), Vertex(0, 3, 0)};
@@ -175,6 +230,7 @@ TEST(AttributeLine, ParserTable)
 {
     const std::string name63(63, 'm');
     const std::string name64(64, 'l');
+    const std::string name127(127, 'k');
     const std::vector<LineCase> cases = {
         // Tokens, blanks and line ends.
         {"Needle.Location: 4 5 6", "Needle", "location 4.0000 5.0000 6.0000"},
@@ -275,7 +331,9 @@ TEST(AttributeLine, ParserTable)
         {"Dial.Visible: 0", "Dial", "visible 0"},
         // Token limits.
         {name63 + ".Visible: 0", name63.c_str(), "visible 0"},
-        {name64 + ".Visible: 0", nullptr, ""},
+        {name64 + ".Visible: 0", name64.c_str(), "visible 0"},
+        {name127 + ".Visible: 0", name127.c_str(), "visible 0"},
+        {name127 + "k.Visible: 0", nullptr, ""},
         {"Needle.Blink: 1" + std::string(126, ' '), "Needle", "blink 0 "},
         {"Needle.Blink: 1" + std::string(127, ' '), nullptr, ""},
         // The frame's own lines.
@@ -292,12 +350,18 @@ TEST(AttributeLine, ParserTable)
     };
     for (const LineCase& c : cases) {
         SmallTree tree(true);
-        GLPolygon longNamed[2];
+        GLPolygon longNamed[3];
         longNamed[0].SetInstanceName(name63.c_str());
         longNamed[1].SetInstanceName(name64.c_str());
+        longNamed[2].SetInstanceName(name127.c_str());
         for (GLPolygon& polygon : longNamed)
             tree.frame.InsertObject(&polygon);
-        auto summary = [&] { return tree.Summary() + AttributeSummary(longNamed[0]) + AttributeSummary(longNamed[1]); };
+        auto summary = [&] {
+            std::string all = tree.Summary();
+            for (GLPolygon& polygon : longNamed)
+                all += AttributeSummary(polygon);
+            return all;
+        };
         const std::string before = summary();
 
         std::vector<char> line(c.line.begin(), c.line.end());
@@ -312,9 +376,8 @@ TEST(AttributeLine, ParserTable)
         EXPECT_NE(after, before) << "line: " << c.line;
         std::string object = c.object;
         const std::string part =
-            object == "frame"  ? Printed("frame %d %d %s\n", tree.frame.Width(), tree.frame.Height(), tree.frame.Name())
-            : object == name63 ? AttributeSummary(longNamed[0])
-                               : AttributeSummary(*tree.frame.Root()->FindByName(c.object));
+            object == "frame" ? Printed("frame %d %d %s\n", tree.frame.Width(), tree.frame.Height(), tree.frame.Name())
+                              : AttributeSummary(*tree.frame.Root()->FindByName(c.object));
         EXPECT_TRUE(Contains(part, c.expected)) << "line: " << c.line;
     }
 }

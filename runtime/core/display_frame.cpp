@@ -4,14 +4,23 @@
 #include "group.h"
 #include "texture_palette.h"
 
+#include <cstdio>
+#include <cstring>
+
 DisplayFrame::DisplayFrame(const char* frameName, int frameWidth, int frameHeight)
     : width(frameWidth), height(frameHeight)
 {
-    std::snprintf(name, sizeof name, "%s", frameName ? frameName : "");
+    SetName(frameName);
     texturePalette = new TexturePalette(kDefaultTexturePaletteSize);
     root = new Group(false);
     root->CalculateBoundingBox();
     root->SetInstanceName("HierarchyRoot");
+}
+
+void DisplayFrame::SetName(const char* newName)
+{
+    const char* text = newName ? newName : "";
+    std::snprintf(name, sizeof name, "%.*s", static_cast<int>(std::strcspn(text, "\r\n")), text);
 }
 
 DisplayFrame::~DisplayFrame()

@@ -12,7 +12,8 @@ class TexturePalette;
 class TrueTypeFontReference;
 struct FontRequest;
 
-// Longest frame name kept; longer names are cut.
+// Longest frame name kept; longer names are cut, and so are names at their
+// first line break.
 constexpr int kMaxFrameName = 63;
 // Slots of a new frame's texture palette.
 constexpr int kDefaultTexturePaletteSize = 50;
@@ -67,6 +68,7 @@ protected:
 private:
     friend class FrameLink;
 
+    void SetName(const char* newName);
     void DeleteOwnedRoot();
     void Link(FrameLink* link);
     void Unlink(FrameLink* link);

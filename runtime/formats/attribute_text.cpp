@@ -172,6 +172,13 @@ bool SplitResourceLine(char* line, ResourceLine* parts)
     return true;
 }
 
+bool IsObjectToken(const char* name)
+{
+    const size_t length = std::strlen(name);
+    return length > 0 && length <= static_cast<size_t>(kMaxResourceObjectName) &&
+           std::strcspn(name, " \t.\r\n") == length;
+}
+
 int ValueRoom(const char* object, const char* key)
 {
     // The line "object.key: value" and its line feed.

@@ -32,6 +32,11 @@ struct ResourceLine {
 // a line to ignore: a part missing, or one longer than its limit.
 bool SplitResourceLine(char* line, ResourceLine* parts);
 
+// Whether name reads back as the object token of a line: not empty, within
+// kMaxResourceObjectName, without the blanks, tabs and dots that end the token
+// and the line breaks that end the line.
+bool IsObjectToken(const char* name);
+
 // The characters that a value of key may hold on a line of object: the
 // value's limit, or fewer where the object's name leaves less of the line.
 int ValueRoom(const char* object, const char* key);

@@ -12,17 +12,43 @@
 
 namespace {
 
-// Every object under list, depth first: a group's lines come before those
-// of its children, so that loading moves the group before placing them.
-void WriteTree(const ObjectList& list, FILE* f)
-{
-    for (kvr::ListWalk walk(list); kvr::ListItem* item = walk.Next();) {
-        DisplayObject* object = ObjectList::ObjectOf(item);
-        object->WriteResources(f);
-        if (const Group* group = dynamic_cast<const Group*>(object))
-            WriteTree(*group, f);
+// Writes the lines of an object whose lines reach it again on loading: its
+// name is an object token, and "DisplayFrame" only where it names the frame
+// itself. The lines of another object, whose name no line can carry or
+// whose lines would reach other objects, are left out; the first such
+// object of a save with a name is reported.
+class ObjectWriter {
+public:
+    explicit ObjectWriter(FILE* file) : f(file) {}
+
+    void Write(DisplayObject& object, bool namesTheFrame)
+    {
+        const char* name = object.InstanceName();
+        if (IsObjectToken(name) && (namesTheFrame || std::strcmp(name, "DisplayFrame") != 0)) {
+            object.WriteResources(f);
+        } else if (*name && !reported) {
+            ReportError("No attribute lines for \"%s\": the name cannot be read back", name);
+            reported = true;
+        }
     }
-}
+
+    // Every object under list, depth first: a group's lines come before
+    // those of its children, so that loading moves the group before placing
+    // them.
+    void WriteTree(const ObjectList& list)
+    {
+        for (kvr::ListWalk walk(list); kvr::ListItem* item = walk.Next();) {
+            DisplayObject* object = ObjectList::ObjectOf(item);
+            Write(*object, false);
+            if (const Group* group = dynamic_cast<const Group*>(object))
+                WriteTree(*group);
+        }
+    }
+
+private:
+    FILE* f;
+    bool reported = false;
+};
 
 } // namespace
 
@@ -41,9 +67,14 @@ void DisplayFrame::SaveResources(const char* path)
     if (!file.Open(path))
         return;
     CLocaleScope cLocale;
-    WriteResources(file.Stream());
+    ObjectWriter writer(file.Stream());
+    // A frame that is its own root (a component) writes its object lines.
+    if (DisplayObject* self = dynamic_cast<DisplayObject*>(this))
+        writer.Write(*self, true);
+    else
+        WriteResources(file.Stream());
     if (root)
-        WriteTree(*root, file.Stream());
+        writer.WriteTree(*root);
     file.Commit();
 }
 
@@ -72,7 +103,7 @@ void DisplayFrame::SetResource(const char* key, const char* value)
         ValueScanner scanner(value);
         scanner.Int(key[0] == 'W' ? width : height);
     } else if (std::strcmp(key, "Name") == 0) {
-        std::snprintf(name, sizeof name, "%s", value);
+        SetName(value);
     }
 }
 

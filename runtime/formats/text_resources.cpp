@@ -6,6 +6,7 @@
 #include "attribute_text.h"
 #include "c_locale_scope.h"
 #include "description_lines.h"
+#include "error_reporter.h"
 #include "truetype_font.h"
 #include "utilities.h"
 
@@ -147,7 +148,10 @@ void Text::WriteResources(FILE* f)
     CLocaleScope cLocale;
     const char* n = InstanceName();
     WriteStringLines(f, n, string);
-    std::fprintf(f, "%s.FontName: %s\n", n, fontName);
+    if (LineCarries(n, "FontName", fontName))
+        std::fprintf(f, "%s.FontName: %s\n", n, fontName);
+    else
+        ReportError("No FontName line for \"%s\": the line cannot carry the font name", n);
     std::fprintf(f, "%s.FontSize: %d\n", n, fontSize);
     std::fprintf(f, "%s.FontPrecision: %f\n", n, fontPrecision);
     std::fprintf(f, "%s.Strikeout: %d\n", n, strikeout ? 1 : 0);

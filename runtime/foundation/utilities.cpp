@@ -128,6 +128,11 @@ bool OpenFile(const char* path, const char* mode, FILE** out)
     return true;
 }
 
+bool HoldsLineBreak(const char* s)
+{
+    return s && std::strpbrk(s, "\r\n");
+}
+
 bool ParseBool(const char* s)
 {
     if (!s)

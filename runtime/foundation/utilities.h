@@ -29,6 +29,8 @@ std::string MakeDirectoryPath(const char* path);
 // Opens path with fopen; on failure reports "Unable to open file(%s)" and
 // answers false with *out null.
 bool OpenFile(const char* path, const char* mode, FILE** out);
+// Whether s holds a line feed or a carriage return.
+bool HoldsLineBreak(const char* s);
 // "TRUE" in any case, or exactly "1".
 bool ParseBool(const char* s);
 // The lower-cased extension: the last of the dot-separated pieces when there

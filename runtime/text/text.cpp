@@ -2,7 +2,9 @@
 #include "text.h"
 
 #include "display_frame.h"
+#include "error_reporter.h"
 #include "truetype_font_list.h"
+#include "utilities.h"
 
 #include <cstdio>
 #include <cstring>
@@ -164,6 +166,11 @@ char* Text::GetString()
 
 void Text::SetFont(const char* name, int size, float precision)
 {
+    // Its attribute line could not carry it.
+    if (HoldsLineBreak(name)) {
+        ReportError("Font names are one line: \"%s\"", name);
+        return;
+    }
     if (!(precision >= kLeastPrecision))
         precision = kLeastPrecision;
     if (!GlobalFontList || !GlobalFontList->HasFonts()) {

@@ -211,7 +211,8 @@ public:
     virtual const char* FontName() const;
     virtual TrueTypeFontReference* FontReference() const;
     // Asks the font list for the font; without an answer nothing changes.
-    // Precisions below 0.4 are 0.4.
+    // Precisions below 0.4 are 0.4. A name with a line break names no font:
+    // it is reported and changes nothing.
     virtual void SetFont(const char* name, int size, float precision);
     virtual int FontSize() const;
     // Kept only above 0.4; it takes effect at the next SetFont.

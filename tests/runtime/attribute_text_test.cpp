@@ -1,4 +1,5 @@
 #include "attribute_summary.h"
+#include "captured_reports.h"
 #include "component_base.h"
 #include "display_frame.h"
 #include "glpolygon.h"
@@ -167,6 +168,95 @@ TEST(AttributeFile, ObjectsOfEveryNameLengthLoadBack)
     Load(loaded.frame, saved);
     EXPECT_EQ(loaded.Summary(), original.Summary());
     EXPECT_EQ(SavedText(loaded.frame), saved);
+}
+
+// A frame holding a component that holds a polygon and a text, with one
+// name or value given through the interface.
+struct NamedTree {
+    NamedTree(const std::string& frameName, const std::string& textName, const std::string& fontName)
+        : frame(frameName.c_str(), 1, 1)
+    {
+        panel.SetInstanceName("Panel");
+        other.SetInstanceName("Other");
+        text.SetInstanceName(textName.c_str());
+        text.SetFont(fontName.c_str(), 18, 5.0f);
+        text.SetVisible(false);
+        panel.DisplayFrame::InsertObject(&other);
+        panel.DisplayFrame::InsertObject(&text);
+        frame.InsertObject(&panel);
+    }
+
+    DisplayFrame frame;
+    ComponentBase panel{false};
+    GLPolygon other;
+    Text text{Vertex(), "", "Arial", 18, 5.0f, nullptr, false};
+};
+
+TEST(AttributeFile, NoNameGivenThroughTheInterfaceInjectsALine)
+{
+    const std::string breaks[] = {"A\nOther.Visible: 0", "A\rOther.Visible: 0", "A\r\nOther.Visible: 0",
+                                  "\nOther.Visible: 0\n"};
+    const std::string tokens[] = {"Other.Visible: 0 ", "Other Visible: 0", "Other\tVisible: 0", "DisplayFrame", ""};
+    struct Case {
+        std::string frameName, textName, fontName;
+    };
+    std::vector<Case> cases;
+    for (const std::string& value : breaks) {
+        cases.push_back({value, "T", "Arial"});
+        cases.push_back({"f", "T", value});
+        cases.push_back({"f", value, "Arial"});
+    }
+    for (const std::string& value : tokens)
+        cases.push_back({"f", value, "Arial"});
+
+    for (const Case& c : cases) {
+        const std::string shown = testing::PrintToString(c.frameName + "|" + c.textName + "|" + c.fontName);
+        NamedTree tree(c.frameName, c.textName, c.fontName);
+        std::string saves[2];
+        Reported([&] {
+            saves[0] = SavedText(tree.frame);
+            saves[1] = SavedText(tree.panel);
+        });
+        for (const std::string& saved : saves) {
+            EXPECT_EQ(saved.find('\r'), std::string::npos) << shown;
+            for (size_t start = 0, end; start < saved.size(); start = end + 1) {
+                end = saved.find('\n', start);
+                const std::string line = saved.substr(start, end - start);
+                EXPECT_TRUE(line.rfind("DisplayFrame.", 0) == 0 || line.rfind("Panel.", 0) == 0 ||
+                            line.rfind("Other.", 0) == 0 || line.rfind("T.", 0) == 0)
+                    << shown << ": " << line;
+            }
+        }
+        NamedTree loaded(c.frameName, c.textName, c.fontName);
+        Reported([&] {
+            Load(loaded.frame, saves[0]);
+            Load(loaded.panel, saves[1]);
+        });
+        EXPECT_EQ(loaded.other.Visible(), 1) << shown;
+        EXPECT_EQ(loaded.panel.Visible(), 1) << shown;
+        EXPECT_STREQ(loaded.frame.Name(), tree.frame.Name()) << shown;
+    }
+}
+
+TEST(AttributeFile, NamesWithLineBreaksAreRefusedOrCutWhereTheyAreSet)
+{
+    EXPECT_STREQ(DisplayFrame("Panel\nOther.Visible: 0", 1, 1).Name(), "Panel");
+    EXPECT_STREQ(DisplayFrame("Panel\r", 1, 1).Name(), "Panel");
+    DisplayFrame frame("f", 1, 1);
+    frame.SetResource("Name", "Dial\rOther");
+    EXPECT_STREQ(frame.Name(), "Dial");
+
+    Text text(Vertex(), "", "Arial", 18, 5.0f, nullptr, false);
+    EXPECT_EQ(Reported([&] { text.SetFont("Mono\nOther.Visible: 0", 12, 2.0f); }),
+              "Error: Font names are one line: \"Mono\nOther.Visible: 0\"\n");
+    EXPECT_STREQ(text.FontName(), "Arial");
+    EXPECT_EQ(text.FontSize(), 18);
+
+    GLPolygon dotted;
+    dotted.SetInstanceName("Left.needle");
+    frame.InsertObject(&dotted);
+    EXPECT_EQ(Reported([&] { EXPECT_TRUE(Lacks(SavedText(frame), "needle")); }),
+              "Error: No attribute lines for \"Left.needle\": the name cannot be read back\n");
 }
 
 TEST(AttributeFile, NormalsLoadIntoAnObjectWithAsManyVerticesAndNoNormals)

@@ -232,6 +232,20 @@ TEST(TextResources, AStringTheLineCanCarryIsWrittenAsItIs)
     EXPECT_TRUE(Lacks(Lines(*text), "T.String: " + std::string(128, 'x')));
 }
 
+TEST(TextResources, AFontNameTheLineCannotCarryIsReportedAndLeftOut)
+{
+    const std::string name(kMaxInstanceName, 'n');
+    auto text = MakeText(name.c_str());
+    text->SetFont(std::string(116, 'f').c_str(), 18, 5.0f);
+    EXPECT_TRUE(Contains(Lines(*text), name + ".FontName: " + std::string(116, 'f') + "\n"));
+    text->SetFont(std::string(117, 'f').c_str(), 18, 5.0f);
+    std::string lines;
+    EXPECT_EQ(Reported([&] { lines = Lines(*text); }),
+              "Error: No FontName line for \"" + name + "\": the line cannot carry the font name\n");
+    EXPECT_TRUE(Lacks(lines, ".FontName:"));
+    EXPECT_TRUE(Contains(lines, ".FontSize: 18\n"));
+}
+
 TEST(TextResources, StringsOfAFileInTheLineFormatLoadUnchanged)
 {
     DisplayFrame frame("f", 10, 10);

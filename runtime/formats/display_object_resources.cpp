@@ -20,30 +20,32 @@ bool ReadReals(const char* value, float* values, int count)
     return !scanner.Broken();
 }
 
-// An index below count, then x, y and z for points[index]: the point set,
-// or null when the line is to be ignored. Coordinates missing from the value
-// stay as they are.
-Vertex* ReadIndexedPoint(ValueScanner& scanner, Vertex* points, int count)
+// An index below count into index, then x, y and z into point, which starts
+// as points[index], so that coordinates missing from the value stay as they
+// are. False when the line is to be ignored.
+bool ReadIndexedPoint(ValueScanner& scanner, const Vertex* points, int count, int32_t& index, Vertex& point)
 {
-    int32_t index = -1;
+    index = -1;
     if (!points || !scanner.Int(index) || index < 0 || index >= count)
-        return nullptr;
-    float xyz[3] = {points[index].x, points[index].y, points[index].z};
-    for (float& coordinate : xyz)
-        scanner.Real(coordinate);
-    if (scanner.Broken())
-        return nullptr;
-    Vertex* point = &points[index];
-    point->x = xyz[0];
-    point->y = xyz[1];
-    point->z = xyz[2];
-    return point;
+        return false;
+    point = points[index];
+    for (float Vertex::*coordinate : {&Vertex::x, &Vertex::y, &Vertex::z})
+        scanner.Real(point.*coordinate);
+    return !scanner.Broken();
 }
 
-void SetIndexedPoint(const char* value, Vertex* points, int count)
+// x, y and z of the point the value names; its colour stays.
+bool SetIndexedPoint(const char* value, Vertex* points, int count)
 {
     ValueScanner scanner(value);
-    ReadIndexedPoint(scanner, points, count);
+    int32_t index;
+    Vertex point;
+    if (!ReadIndexedPoint(scanner, points, count, index, point))
+        return false;
+    points[index].x = point.x;
+    points[index].y = point.y;
+    points[index].z = point.z;
+    return true;
 }
 
 uint8_t LowByte(int32_t value)
@@ -251,19 +253,22 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
          }},
         {"Vertex",
          [](DisplayObject& o, const char* v) {
+             // Applied only once the whole line has been read.
              ValueScanner scanner(v);
-             Vertex* vertex = ReadIndexedPoint(scanner, o.vertices, o.vertexCount);
-             if (!vertex)
+             int32_t index;
+             Vertex vertex;
+             if (!ReadIndexedPoint(scanner, o.vertices, o.vertexCount, index, vertex))
                  return;
-             int32_t rgba[4] = {vertex->r, vertex->g, vertex->b, vertex->a};
+             int32_t rgba[4] = {vertex.r, vertex.g, vertex.b, vertex.a};
              for (int32_t& component : rgba)
                  scanner.Int(component);
              if (scanner.Broken())
                  return;
-             vertex->r = LowByte(rgba[0]);
-             vertex->g = LowByte(rgba[1]);
-             vertex->b = LowByte(rgba[2]);
-             vertex->a = LowByte(rgba[3]);
+             vertex.r = LowByte(rgba[0]);
+             vertex.g = LowByte(rgba[1]);
+             vertex.b = LowByte(rgba[2]);
+             vertex.a = LowByte(rgba[3]);
+             o.vertices[index] = vertex;
          }},
         {"TexturePoint", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texturePoints, 4); }},
         {"NumTextureCoords",
@@ -283,8 +288,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              const bool made = !o.normals && o.vertexCount > 0 && o.FixedVertexCount() == 0;
              if (made)
                  o.normals = new Vertex[o.vertexCount];
-             ValueScanner scanner(v);
-             if (!ReadIndexedPoint(scanner, o.normals, o.vertexCount) && made) {
+             if (!SetIndexedPoint(v, o.normals, o.vertexCount) && made) {
                  delete[] o.normals;
                  o.normals = nullptr;
              }

@@ -211,11 +211,14 @@ TEST(AttributeFile, NoNameGivenThroughTheInterfaceInjectsALine)
 
     for (const Case& c : cases) {
         const std::string shown = testing::PrintToString(c.frameName + "|" + c.textName + "|" + c.fontName);
-        NamedTree tree(c.frameName, c.textName, c.fontName);
+        // What the names report is tested below.
+        std::unique_ptr<NamedTree> tree, loaded;
         std::string saves[2];
         Reported([&] {
-            saves[0] = SavedText(tree.frame);
-            saves[1] = SavedText(tree.panel);
+            tree = std::make_unique<NamedTree>(c.frameName, c.textName, c.fontName);
+            loaded = std::make_unique<NamedTree>(c.frameName, c.textName, c.fontName);
+            saves[0] = SavedText(tree->frame);
+            saves[1] = SavedText(tree->panel);
         });
         for (const std::string& saved : saves) {
             EXPECT_EQ(saved.find('\r'), std::string::npos) << shown;
@@ -227,14 +230,11 @@ TEST(AttributeFile, NoNameGivenThroughTheInterfaceInjectsALine)
                     << shown << ": " << line;
             }
         }
-        NamedTree loaded(c.frameName, c.textName, c.fontName);
-        Reported([&] {
-            Load(loaded.frame, saves[0]);
-            Load(loaded.panel, saves[1]);
-        });
-        EXPECT_EQ(loaded.other.Visible(), 1) << shown;
-        EXPECT_EQ(loaded.panel.Visible(), 1) << shown;
-        EXPECT_STREQ(loaded.frame.Name(), tree.frame.Name()) << shown;
+        Load(loaded->frame, saves[0]);
+        Load(loaded->panel, saves[1]);
+        EXPECT_EQ(loaded->other.Visible(), 1) << shown;
+        EXPECT_EQ(loaded->panel.Visible(), 1) << shown;
+        EXPECT_STREQ(loaded->frame.Name(), tree->frame.Name()) << shown;
     }
 }
 
@@ -393,6 +393,8 @@ TEST(AttributeLine, ParserTable)
         {"Needle.Vertex: 1 5 6 7 1 2 3 4", "Needle", "vertex 1: 5.0000 6.0000 7.0000 1 2 3 4"},
         {"Needle.Vertex:  1 5", "Needle", "vertex 1: 5.0000 0.0000 0.0000 0 255 0 128"},
         {"Needle.Vertex: 1 5 6 7 300", "Needle", "vertex 1: 5.0000 6.0000 7.0000 44 255 0 128"},
+        {"Needle.Vertex: 1 5 6 7 1 2 3 99999999999", nullptr, ""},
+        {"Needle.Vertex: 1 5 6 1e39 1 2 3 4", nullptr, ""},
         {"Needle.Vertex: 3 1 1 1", nullptr, ""},
         {"Needle.Vertex: -1 1 1 1", nullptr, ""},
         {"Needle.Vertex: x 1 1 1", nullptr, ""},

@@ -118,6 +118,11 @@ void DisplayFrame::ParseResourceLine(char* line, Group* group)
     }
     if (!group)
         return;
-    if (DisplayObject* object = group->FindByName(parts.object))
+    DisplayObject* object = group->FindByName(parts.object);
+    // A frame that is its own root (a component) saves its own lines under
+    // its name: they reach it again.
+    if (!object && dynamic_cast<DisplayFrame*>(group) == this && std::strcmp(group->InstanceName(), parts.object) == 0)
+        object = group;
+    if (object)
         object->SetResource(parts.key, parts.value);
 }

@@ -547,7 +547,44 @@ TEST(AttributeFile, AComponentIsItsOwnFrame)
     Load(component, "DisplayFrame.Visible: 0\nChild.Visible: 0\nPanel.Blink: 1\n");
     EXPECT_EQ(component.Visible(), 0) << "frame lines reach the component's object reader";
     EXPECT_EQ(child.Visible(), 0);
-    EXPECT_EQ(component.Blinking(), 0) << "the loader looks names up under the root only";
+    EXPECT_EQ(component.Blinking(), 1) << "and so do the lines under its own name";
+}
+
+TEST(AttributeFile, AComponentLoadsBackWhatItSavesAsItsOwn)
+{
+    struct Panel {
+        explicit Panel(bool configured)
+        {
+            component.SetInstanceName("Panel");
+            child.SetInstanceName("Child");
+            const Vertex square[4] = {Vertex(0, 0, 0), Vertex(8, 0, 0), Vertex(8, 8, 0), Vertex(0, 8, 0)};
+            child.SetVertices(4, square);
+            component.DisplayFrame::InsertObject(&child);
+            if (configured) {
+                component.SetRotationAngleVector(0, 30.0f, 0.0f, 0.0f, 1.0f);
+                component.SetRotationAngleVector(1, -12.5f, 1.0f, 0.5f, 0.0f);
+                component.SetLocation(50, 60, 0);
+                component.SetDynamicRotation(0, 0, 45);
+                component.SetVisible(false);
+            }
+        }
+        std::string Summary()
+        {
+            std::string s = AttributeSummary(component) + AttributeSummary(child);
+            for (int i = 0; i < 2; ++i) {
+                const Vertex& axis = component.RotationAxis(i);
+                s += Printed("rotation %d: %.4f %.4f %.4f %.4f\n", i, component.RotationAngle(i), axis.x, axis.y,
+                             axis.z);
+            }
+            return s;
+        }
+        ComponentBase component{false};
+        GLPolygon child;
+    } original(true), loaded(false);
+    const std::string saved = SavedText(original.component);
+    Load(loaded.component, saved);
+    EXPECT_EQ(loaded.Summary(), original.Summary());
+    EXPECT_EQ(SavedText(loaded.component), saved);
 }
 
 TEST(AttributeFile, UnopenableFilesAreReportedAndChangeNothing)

@@ -29,6 +29,13 @@ int WholePixels(double d)
     return d >= INT_MAX ? INT_MAX : static_cast<int>(d);
 }
 
+// A sum or product of advances, which fixed spacing makes as large as any
+// int, kept within an int.
+int ClampedWidth(long long width)
+{
+    return width > INT_MAX ? INT_MAX : width < INT_MIN ? INT_MIN : static_cast<int>(width);
+}
+
 Vertex UnitEdge(const Vertex& from, const Vertex& to)
 {
     Vertex e = VertexSubtract(to, from);
@@ -97,11 +104,11 @@ int Text::StringWidth(const char* s, int n) const
     while (n > 0 && EndsAWidth(s[n - 1]))
         --n;
     if (spacing == KVR_SPACING_FIXED)
-        return fixedSpacing * n;
-    int width = 0;
+        return ClampedWidth(static_cast<long long>(fixedSpacing) * n);
+    long long width = 0;
     for (int i = 0; i < n; ++i)
         width += fontReference->CharacterWidth(s[i]);
-    return width;
+    return ClampedWidth(width);
 }
 
 int Text::FirstLineWidth(const char* s, int n) const
@@ -110,10 +117,10 @@ int Text::FirstLineWidth(const char* s, int n) const
         return 0;
     if (n == 0)
         n = static_cast<int>(std::strlen(s));
-    int width = 0;
+    long long width = 0;
     for (int i = 0; i < n && s[i] != '\n' && s[i] != '\0'; ++i)
         width += spacing == KVR_SPACING_PROPORTIONAL ? fontReference->CharacterWidth(s[i]) : fixedSpacing;
-    return width;
+    return ClampedWidth(width);
 }
 
 int Text::MaxWordWidth() const
@@ -186,7 +193,7 @@ void Text::CalculateLines(double width)
     int n = length;
     while (n > 0 && string[n - 1] == ' ')
         --n;
-    int lineWidth = 0;
+    long long lineWidth = 0;
     int breakAt = 0; // the position before a word that may start a line
     for (int i = 0; i < n; ++i) {
         const char c = string[i];
@@ -255,7 +262,7 @@ void Text::FitBoxToLength()
         return;
     const int n = static_cast<int>(std::strlen(string));
     const TrueTypeFont* font = fontReference->Font();
-    const int along = spacing == KVR_SPACING_FIXED ? fixedSpacing * n
+    const int along = spacing == KVR_SPACING_FIXED ? ClampedWidth(static_cast<long long>(fixedSpacing) * n)
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
     SizeBox(vertices, 10, along);
 }

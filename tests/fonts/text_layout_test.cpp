@@ -2,6 +2,7 @@
 #include "captured_reports.h"
 #include "text_fonts.h"
 
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -107,6 +108,24 @@ TEST(TextLayout, WidthsInFixedAndProportionalSpacing)
     EXPECT_EQ(fontless->StringWidth("abc", 0), 0);
     EXPECT_EQ(fontless->FirstLineWidth("abc", 0), 0);
     EXPECT_EQ(fontless->LineCount(), 0);
+}
+
+TEST(TextLayout, WidthsOfHugeFixedSpacingsStopAtTheLimitsOfAnInt)
+{
+    for (bool wrap : {false, true}) {
+        auto text = Fixed("ab cd\nef", wrap);
+        text->SetFixedSpacing(INT_MAX);
+        EXPECT_EQ(text->StringWidth("abc", 0), INT_MAX);
+        EXPECT_EQ(text->FirstLineWidth("abc", 0), INT_MAX);
+        EXPECT_EQ(text->MaxLineWidth(), INT_MAX);
+        EXPECT_EQ(text->LineCount(), wrap ? 3 : 2) << wrap;
+        text->FitBoxToLength();
+        EXPECT_EQ(text->Vertices()[3].y, static_cast<float>(INT_MAX));
+
+        text->SetFixedSpacing(INT_MIN);
+        EXPECT_EQ(text->StringWidth("abc", 0), INT_MIN);
+        EXPECT_EQ(text->FirstLineWidth("abc", 0), INT_MIN);
+    }
 }
 
 TEST(TextLayout, TheBoxFitsTheText)

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -131,6 +132,7 @@ Number ToReal(const char*& text, float& out)
 // The file loads under way, and whether one of them reported already.
 int loadsUnderWay = 0;
 bool reportedInLoad = false;
+int lastLoad = 0;
 
 } // namespace
 
@@ -310,11 +312,18 @@ void ReportUnknownResource(const char* what)
 
 ResourceLoadScope::ResourceLoadScope()
 {
-    if (loadsUnderWay++ == 0)
+    if (loadsUnderWay++ == 0) {
         reportedInLoad = false;
+        lastLoad = lastLoad == INT_MAX ? 1 : lastLoad + 1;
+    }
 }
 
 ResourceLoadScope::~ResourceLoadScope()
 {
     --loadsUnderWay;
+}
+
+int CurrentResourceLoad()
+{
+    return loadsUnderWay > 0 ? lastLoad : 0;
 }

@@ -96,8 +96,8 @@ void WriteRgbaLine(FILE* f, const char* object, const char* key, const uint8_t* 
 // alert per line.
 void ReportUnknownResource(const char* what);
 
-// Marks a file load for ReportUnknownResource as long as it lives. Loads
-// nest: the outermost one counts.
+// Marks a file load for ReportUnknownResource and CurrentResourceLoad as
+// long as it lives. Loads nest: the outermost one counts.
 class ResourceLoadScope {
 public:
     ResourceLoadScope();
@@ -106,6 +106,10 @@ public:
     ResourceLoadScope(const ResourceLoadScope&) = delete;
     ResourceLoadScope& operator=(const ResourceLoadScope&) = delete;
 };
+
+// A number of the file load under way, another for each load; 0 while none
+// is.
+int CurrentResourceLoad();
 
 // Room for any float that FormatExactReal writes.
 constexpr int kExactRealSize = 64;

@@ -10,6 +10,7 @@
 #include "truetype_font.h"
 #include "utilities.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -64,27 +65,28 @@ void Text::SetResource(const char* key, const char* value)
     using Apply = void (*)(Text&, const char*);
     struct Key {
         const char* name;
+        bool laysOut; // lays the string out again
         Apply apply;
     };
     // The font keys change one part of the request; the font's own name is
     // copied first, since the setter writes it.
     static const Key keys[] = {
-        {"String", [](Text& t, const char* v) { t.SetString(v); }},
-        {kEscapedStringKey,
+        {"String", true, [](Text& t, const char* v) { t.SetString(v); }},
+        {kEscapedStringKey, true,
          [](Text& t, const char* v) {
              char s[kMaxTextLength + 1];
              UnescapeResourceValue(s, v, sizeof s);
              t.SetString(s);
          }},
-        {kStringContinuedKey,
+        {kStringContinuedKey, true,
          [](Text& t, const char* v) {
              char s[kMaxTextLength + 1];
              std::memcpy(s, t.string, t.length + 1);
              UnescapeResourceValue(s + t.length, v, static_cast<int>(sizeof s) - t.length);
              t.SetString(s);
          }},
-        {"FontName", [](Text& t, const char* v) { t.SetFont(v, t.fontSize, t.fontPrecision); }},
-        {"FontSize",
+        {"FontName", true, [](Text& t, const char* v) { t.SetFont(v, t.fontSize, t.fontPrecision); }},
+        {"FontSize", true,
          [](Text& t, const char* v) {
              int32_t size;
              char font[kMaxFontName + 1];
@@ -92,7 +94,7 @@ void Text::SetResource(const char* key, const char* value)
              if (ValueScanner(v).Int(size))
                  t.SetFont(font, size, t.fontPrecision);
          }},
-        {"FontPrecision",
+        {"FontPrecision", true,
          [](Text& t, const char* v) {
              float precision;
              char font[kMaxFontName + 1];
@@ -100,14 +102,14 @@ void Text::SetResource(const char* key, const char* value)
              if (ValueScanner(v).Real(precision))
                  t.SetFont(font, t.fontSize, precision);
          }},
-        {"Strikeout", [](Text& t, const char* v) { t.SetStrikeout(ParseBool(v)); }},
-        {"FixedSpacing",
+        {"Strikeout", false, [](Text& t, const char* v) { t.SetStrikeout(ParseBool(v)); }},
+        {"FixedSpacing", true,
          [](Text& t, const char* v) {
              int32_t pixels;
              if (ValueScanner(v).Int(pixels))
                  t.SetFixedSpacing(pixels);
          }},
-        {"Spacing",
+        {"Spacing", true,
          [](Text& t, const char* v) {
              const int spacing = AttributeValueOf(kSpacingNames, v);
              if (spacing >= 0)
@@ -115,7 +117,7 @@ void Text::SetResource(const char* key, const char* value)
              else
                  ReportUnknownResource(v);
          }},
-        {"HJustification",
+        {"HJustification", false,
          [](Text& t, const char* v) {
              const int justification = AttributeValueOf(kTextAlignNames, v);
              if (justification >= 0)
@@ -123,19 +125,33 @@ void Text::SetResource(const char* key, const char* value)
              else
                  ReportUnknownResource(v);
          }},
-        {"WordWrap", [](Text& t, const char* v) { t.SetWordWrap(ParseBool(v)); }},
-        {"OutlineVisible", [](Text& t, const char* v) { t.outlineVisible = ParseBool(v); }},
-        {"BackgroundVisible", [](Text& t, const char* v) { t.backgroundVisible = ParseBool(v); }},
-        {"InverseVideo", [](Text& t, const char* v) { t.inverseVideo = ParseBool(v); }},
-        {"TextColor", [](Text& t, const char* v) { ReadRgba(v, t.textColor); }},
-        {"BackgroundColor", [](Text& t, const char* v) { ReadRgba(v, t.backgroundColor); }},
-        {"Vertical", [](Text& t, const char* v) { t.SetVertical(ParseBool(v)); }},
+        {"WordWrap", true, [](Text& t, const char* v) { t.SetWordWrap(ParseBool(v)); }},
+        {"OutlineVisible", false, [](Text& t, const char* v) { t.outlineVisible = ParseBool(v); }},
+        {"BackgroundVisible", false, [](Text& t, const char* v) { t.backgroundVisible = ParseBool(v); }},
+        {"InverseVideo", false, [](Text& t, const char* v) { t.inverseVideo = ParseBool(v); }},
+        {"TextColor", false, [](Text& t, const char* v) { ReadRgba(v, t.textColor); }},
+        {"BackgroundColor", false, [](Text& t, const char* v) { ReadRgba(v, t.backgroundColor); }},
+        {"Vertical", false, [](Text& t, const char* v) { t.SetVertical(ParseBool(v)); }},
     };
-    for (const Key& entry : keys)
-        if (std::strcmp(entry.name, key) == 0) {
+    if (std::strcmp(key, "Vertex") == 0)
+        boxLoad = CurrentResourceLoad();
+    for (const Key& entry : keys) {
+        if (std::strcmp(entry.name, key) != 0)
+            continue;
+        // Once the Vertex lines of a file gave the box, the keys of that
+        // file that lay the string out keep it: the text comes back with the
+        // box and the lines it was saved with.
+        if (!entry.laysOut || boxLoad == 0 || boxLoad != CurrentResourceLoad()) {
             entry.apply(*this, value);
             return;
         }
+        Vertex box[4];
+        std::copy(vertices, vertices + 4, box);
+        entry.apply(*this, value);
+        std::copy(box, box + 4, vertices);
+        LayOutInBox();
+        return;
+    }
     if (!IsResourceKey(key))
         ReportUnknownResource(key);
 }

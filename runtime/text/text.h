@@ -67,6 +67,7 @@ struct TextFields {
     bool backgroundVisible = false;
     bool inverseVideo = false;
     bool vertical = false;
+    int32_t boxLoad = 0; // the attribute-file load whose Vertex lines gave the box; 0 for none
 };
 
 // A string of TrueType glyphs in lines inside a box of four vertices,
@@ -268,6 +269,10 @@ private:
     bool StartLine(int* lines, int p);
     // The font's height and line gap, 0 without a font.
     float LinePitch() const;
+    // The length of the bottom edge in whole pixels.
+    int BoxWidth() const;
+    // Lays the string out in the box as it stands, leaving the box alone.
+    void LayOutInBox();
     // From the box's left edge, the box boxWidth wide, to the first of the n
     // characters of a line as the justification places them.
     double JustifiedStart(const char* line, int n, double boxWidth) const;

@@ -223,6 +223,18 @@ void Text::Reformat()
     FitBoxToText();
 }
 
+int Text::BoxWidth() const
+{
+    // A box edge in floats that is not along an axis measures a hair off
+    // its whole width; that is still the width, not one pixel less.
+    return WholePixels(VertexDistance(vertices[0], vertices[1]) + kEdgeSlack);
+}
+
+void Text::LayOutInBox()
+{
+    CalculateLines(BoxWidth());
+}
+
 // ---- The box ----
 
 void Text::FitBoxToText()
@@ -231,9 +243,7 @@ void Text::FitBoxToText()
         return;
     int w;
     if (wordWrap) {
-        // A box edge in floats that is not along an axis measures a hair
-        // off its whole width; that is still the width, not one pixel less.
-        w = WholePixels(VertexDistance(vertices[0], vertices[1]) + kEdgeSlack);
+        w = BoxWidth();
         const int narrowest = MaxWordWidth();
         if (w < narrowest) {
             w = narrowest;

@@ -68,6 +68,8 @@ struct TextFields {
     bool inverseVideo = false;
     bool vertical = false;
     int32_t boxLoad = 0; // the attribute-file load whose Vertex lines gave the box; 0 for none
+    Vertex boxEdges[2];  // unit directions of the bottom and left edges the box was last sized along
+    Vertex sizedBox[4];  // the corners that sizing gave the box
 };
 
 // A string of TrueType glyphs in lines inside a box of four vertices,
@@ -271,6 +273,12 @@ private:
     float LinePitch() const;
     // The length of the bottom edge in whole pixels.
     int BoxWidth() const;
+    // Gives the box width along its bottom edge and height along its left
+    // edge, keeping the anchor and the directions of the edges: while the
+    // corners are those it gave them last, the directions it kept, not ones
+    // derived again from the rounded corners, so that sizing again changes
+    // nothing.
+    void SizeBox(double width, double height);
     // Lays the string out in the box as it stands, leaving the box alone.
     void LayOutInBox();
     // From the box's left edge, the box boxWidth wide, to the first of the n

@@ -6,6 +6,7 @@
 #include "truetype_font_reference.h"
 #include "vertex_math.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -53,16 +54,9 @@ Vertex Corner(const Vertex& from, const Vertex& e1, double a, const Vertex& e2, 
     return v;
 }
 
-// Gives the box (four vertices, 0 the anchor) width along its bottom edge
-// and height along its left edge, keeping the anchor and the directions of
-// the edges.
-void SizeBox(Vertex* box, double width, double height)
+bool SamePlace(const Vertex& a, const Vertex& b)
 {
-    const Vertex e1 = UnitEdge(box[0], box[1]);
-    const Vertex e2 = UnitEdge(box[0], box[3]);
-    box[1] = Corner(box[0], e1, width, e2, 0);
-    box[3] = Corner(box[0], e1, 0, e2, height);
-    box[2] = Corner(box[0], e1, width, e2, height);
+    return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 
 float Degrees(double radians)
@@ -223,6 +217,20 @@ void Text::Reformat()
     FitBoxToText();
 }
 
+void Text::SizeBox(double width, double height)
+{
+    if (!std::equal(vertices, vertices + 4, sizedBox, SamePlace)) {
+        boxEdges[0] = UnitEdge(vertices[0], vertices[1]);
+        boxEdges[1] = UnitEdge(vertices[0], vertices[3]);
+    }
+    const Vertex& e1 = boxEdges[0];
+    const Vertex& e2 = boxEdges[1];
+    vertices[1] = Corner(vertices[0], e1, width, e2, 0);
+    vertices[3] = Corner(vertices[0], e1, 0, e2, height);
+    vertices[2] = Corner(vertices[0], e1, width, e2, height);
+    std::copy(vertices, vertices + 4, sizedBox);
+}
+
 int Text::BoxWidth() const
 {
     // A box edge in floats that is not along an axis measures a hair off
@@ -263,7 +271,7 @@ void Text::FitBoxToText()
     int h = WholePixels(static_cast<double>(LinePitch()) * lineCount);
     if (h == 0)
         h = 1;
-    SizeBox(vertices, w, h);
+    SizeBox(w, h);
 }
 
 void Text::FitBoxToLength()
@@ -274,7 +282,7 @@ void Text::FitBoxToLength()
     const TrueTypeFont* font = fontReference->Font();
     const int along = spacing == KVR_SPACING_FIXED ? ClampedWidth(static_cast<long long>(fixedSpacing) * n)
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
-    SizeBox(vertices, 10, along);
+    SizeBox(10, along);
 }
 
 bool Text::IsMirrored() const

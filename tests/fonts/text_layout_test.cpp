@@ -173,6 +173,31 @@ TEST(TextLayout, FittingKeepsTheAnchorAndTheEdgeDirections)
     EXPECT_NEAR(v[3].x, -40, 1e-4);
 }
 
+TEST(TextLayout, FittingATurnedBoxAgainLeavesItAsItIs)
+{
+    for (int degrees : {1, 2, 30, 137, 271}) {
+        for (const char* string : {"a", "Pitch 10", "x\ny"}) {
+            auto text = MakeText("", kSansName, Vertex(3, 4, 0));
+            const Vertex box[4] = {Turned(degrees, 0, 0), Turned(degrees, 40, 0), Turned(degrees, 40, 20),
+                                   Turned(degrees, 0, 20)};
+            text->SetVertices(4, box);
+            text->SetString(string);
+            std::vector<float> fitted;
+            for (int i = 0; i < 4; ++i)
+                fitted.insert(fitted.end(), {text->Vertices()[i].x, text->Vertices()[i].y, text->Vertices()[i].z});
+            text->Reformat();
+            text->FitBoxToLength();
+            text->Reformat();
+            for (int i = 0; i < 4; ++i) {
+                const Vertex& v = text->Vertices()[i];
+                EXPECT_EQ(std::vector<float>({v.x, v.y, v.z}),
+                          std::vector<float>(fitted.begin() + 3 * i, fitted.begin() + 3 * i + 3))
+                    << degrees << " degrees, " << string << ", corner " << i;
+            }
+        }
+    }
+}
+
 TEST(TextLayout, MirroredBoxes)
 {
     auto text = Fixed("", false);

@@ -4,6 +4,7 @@
 #include "attribute_names.h"
 #include "attribute_text.h"
 #include "c_locale_scope.h"
+#include "finite_changes.h"
 #include "utilities.h"
 
 #include <cstring>
@@ -166,7 +167,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
         {"Location",
          [](DisplayObject& o, const char* v) {
              float p[3] = {o.location.x, o.location.y, o.location.z};
-             if (ReadReals(v, p, 3))
+             if (ReadReals(v, p, 3) && MoveStaysFinite(o, Vertex(p[0], p[1], p[2])))
                  o.SetLocation(p[0], p[1], p[2]);
          }},
         {"Rotation",

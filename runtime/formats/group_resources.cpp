@@ -6,6 +6,7 @@
 #include "c_locale_scope.h"
 #include "description_lines.h"
 #include "extents.h"
+#include "finite_changes.h"
 
 #include <cmath>
 #include <cstring>
@@ -45,7 +46,7 @@ void Group::SetResource(const char* key, const char* value)
     float sx = 1.0f, sy = 1.0f;
     if (scanner.Broken() || !SizeFactor(size[0], e.maxX - e.minX, sx) || !SizeFactor(size[1], e.maxY - e.minY, sy))
         return;
-    if (sx != 1.0f || sy != 1.0f)
+    if ((sx != 1.0f || sy != 1.0f) && ScaleStaysFinite(*this, Centre(e), sx, sy))
         ScaleAboutCenter(sx, sy);
 }
 

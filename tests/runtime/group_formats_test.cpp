@@ -289,6 +289,40 @@ TEST(GroupResources, RoundTripOfNestedGroupsAComponentAndAText)
     EXPECT_EQ(original.Summary(), before);
 }
 
+// Whether a number of the text is no finite one.
+bool HoldsNonFinite(const std::string& text)
+{
+    for (const char* word : {"inf", "nan"})
+        if (text.find(word) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST(GroupResources, LinesWhoseResultsWouldNotBeFiniteAreRefused)
+{
+    const std::vector<std::vector<std::string>> cases = {
+        {"Outer.Size: 3.4e38 3.4e38 0"},
+        {"Panel.Size: 3.4e38 3.4e38 0"},
+        {"Middle.RotationOrigin: 3e38 0 0", "Outer.Size: 100 100 0"},
+        {"Deep.TexturePoint: 0 3e38 0 0", "Deep.TextureIndex: 1", "Inner.Size: 40 40 0"},
+        {"Middle.Location: 3e38 0 0", "Outer.Location: 3e38 0 0"},
+        {"Outer.Location: 3e38 0 0", "Outer.Location: -3e38 0 0"},
+        {"Panel.Location: 3e38 0 0", "Panel.Location: -3e38 0 0"},
+    };
+    for (const std::vector<std::string>& lines : cases) {
+        NestedTree tree(true);
+        for (std::string line : lines)
+            tree.frame.ParseResourceLine(line.data(), tree.frame.Root());
+        const std::string saved = SavedText(tree.frame);
+        EXPECT_FALSE(HoldsNonFinite(saved)) << lines.back() << "\n" << saved;
+        NestedTree loaded(true);
+        ScratchDirectory directory;
+        WriteFile(directory.File("tree.res"), saved);
+        loaded.frame.LoadResources(directory.File("tree.res").c_str());
+        EXPECT_EQ(SavedText(loaded.frame), saved) << lines.back();
+    }
+}
+
 // A group whose size and whose child's points and placement are no
 // multiples of 1/10000 or too large to print every digit of in a line,
 // saved, loaded into a fresh tree and saved again.

@@ -167,8 +167,15 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
         {"Location",
          [](DisplayObject& o, const char* v) {
              float p[3] = {o.location.x, o.location.y, o.location.z};
-             if (ReadReals(v, p, 3) && MoveStaysFinite(o, Vertex(p[0], p[1], p[2])))
+             if (!ReadReals(v, p, 3))
+                 return;
+             // Where moving the objects below a group by the change would
+             // take one beyond the float range, the group moves alone: the
+             // lines of a save that follow put each of them in its place.
+             if (MoveStaysFinite(o, Vertex(p[0], p[1], p[2])))
                  o.SetLocation(p[0], p[1], p[2]);
+             else
+                 o.DisplayObject::SetLocation(p[0], p[1], p[2]);
          }},
         {"Rotation",
          [](DisplayObject& o, const char* v) {

@@ -60,8 +60,6 @@ bool MoveStaysFinite(DisplayObject& object, const Vertex& to)
 {
     const Vertex& from = object.Location();
     const float d[3] = {to.x - from.x, to.y - from.y, to.z - from.z};
-    if (!std::isfinite(d[0]) || !std::isfinite(d[1]) || !std::isfinite(d[2]))
-        return false;
     return BelowAll(object, [&d](const DisplayObject& o) {
         const Vertex& at = o.Location();
         return std::isfinite(at.x + d[0]) && std::isfinite(at.y + d[1]) && std::isfinite(at.z + d[2]);

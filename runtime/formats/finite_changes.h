@@ -9,7 +9,9 @@ class DisplayObject;
 // keeps every coordinate of it a finite float: finite values can add up to
 // infinity, which a save would write and its reader refuse.
 
-// object's location becoming to moves every object below it by the change.
+// object's location becoming to moves every object below it by the change:
+// whether their locations stay finite. Always true for an object with nothing
+// below it.
 bool MoveStaysFinite(DisplayObject& object, const Vertex& to);
 // object and every object below it scaled in x and y by sx and sy about
 // centre. The check keeps every point that the scaling moves within an eighth

@@ -308,6 +308,9 @@ TEST(GroupResources, LinesWhoseResultsWouldNotBeFiniteAreRefused)
         {"Middle.Location: 3e38 0 0", "Outer.Location: 3e38 0 0"},
         {"Outer.Location: 3e38 0 0", "Outer.Location: -3e38 0 0"},
         {"Panel.Location: 3e38 0 0", "Panel.Location: -3e38 0 0"},
+        // A group far from where its parent's move left it: loading the
+        // save moves it there in one step, which its children cannot follow.
+        {"Outer.Location: 0 -3e38 0", "Inner.Location: 0 0 0", "Inner.Location: 0 3e38 0"},
     };
     for (const std::vector<std::string>& lines : cases) {
         NestedTree tree(true);

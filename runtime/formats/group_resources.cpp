@@ -56,7 +56,11 @@ void Group::WriteResources(FILE* f)
         return;
     CLocaleScope cLocale;
     const Extents e = ExtentsOf(*this);
-    std::fprintf(f, "%s.Size: %s\n", name, ExactReals({e.maxX - e.minX, e.maxY - e.minY, e.maxZ - e.minZ}).c_str());
+    const float size[3] = {e.maxX - e.minX, e.maxY - e.minY, e.maxZ - e.minZ};
+    // Extents beyond the float range have no size that the reader takes;
+    // their line would change nothing.
+    if (std::isfinite(size[0]) && std::isfinite(size[1]) && std::isfinite(size[2]))
+        std::fprintf(f, "%s.Size: %s\n", name, ExactReals({size[0], size[1], size[2]}).c_str());
     DisplayObject::WriteResources(f);
 }
 

@@ -306,6 +306,9 @@ TEST(GroupResources, LinesWhoseResultsWouldNotBeFiniteAreRefused)
         {"Middle.RotationOrigin: 3e38 0 0", "Outer.Size: 100 100 0"},
         {"Deep.TexturePoint: 0 3e38 0 0", "Deep.TextureIndex: 1", "Inner.Size: 40 40 0"},
         {"Middle.Location: 3e38 0 0", "Outer.Location: 3e38 0 0"},
+        // Box corners far from the group's location: its extents are no
+        // finite numbers, nor then its size.
+        {"Outer.Vertex: 6 3e38 3e38 0 1 1 1 1", "Outer.Location: 3e38 3e38 0"},
         {"Outer.Location: 3e38 0 0", "Outer.Location: -3e38 0 0"},
         {"Panel.Location: 3e38 0 0", "Panel.Location: -3e38 0 0"},
         // A group far from where its parent's move left it: loading the

@@ -3,6 +3,7 @@
 #include "group.h"
 #include "object_list.h"
 #include "object_watch.h"
+#include "scalar_attributes.h"
 #include "timer.h"
 
 #include <algorithm>
@@ -214,32 +215,19 @@ void DisplayObject::CopyVertices(const DisplayObject* src)
 
 void DisplayObject::CopyAttributes(const DisplayObject* src)
 {
-    // A container answers -1 where its children differ; such attributes are
-    // left as they are.
-    auto copyInt = [](int value, auto apply) {
-        if (value != -1)
-            apply(value);
-    };
-    copyInt(src->DepthTest(), [this](int v) { SetDepthTest(v > 0); });
-    copyInt(src->AntiAlias(), [this](int v) { SetAntiAlias(v > 0); });
-    SetBlinking(src->Blinking() > 0);
-    SetBlinkRate(src->BlinkRate());
-    SetVisible(src->Visible() != 0);
-    copyInt(src->AlphaMode(), [this](int v) { SetAlphaMode(v); });
-    copyInt(src->Shading(), [this](int v) { SetShading(static_cast<uint8_t>(v)); });
+    for (const ScalarAttribute* attribute : kScalarAttributes) {
+        if (!attribute->copied)
+            continue;
+        // A container answers -1 where its children differ; such attributes
+        // are left as they are.
+        const double value = attribute->get(*src);
+        if (!(attribute->mixable && value == -1))
+            attribute->set(*this, value);
+    }
     uint8_t rgba[4];
     GetColor(rgba);
     src->GetColor(rgba);
     SetColor(rgba);
-    SetLineWidth(src->LineWidth());
-    SetLineStipplePattern(src->LineStipplePattern());
-    SetLineStippleMultiplier(src->LineStippleMultiplier());
-    SetTextureIndex(src->TextureIndex());
-    copyInt(src->PolygonMode(), [this](int v) { SetPolygonMode(static_cast<uint8_t>(v)); });
-    copyInt(src->TextureRepeat(), [this](int v) { SetTextureRepeat(static_cast<uint8_t>(v)); });
-    copyInt(src->TextureMap(), [this](int v) { SetTextureMap(static_cast<uint8_t>(v)); });
-    copyInt(src->TextureMagFilter(), [this](int v) { SetTextureMagFilter(static_cast<uint8_t>(v)); });
-    copyInt(src->TextureMinFilter(), [this](int v) { SetTextureMinFilter(static_cast<uint8_t>(v)); });
     GetTextureBlendColor(rgba);
     src->GetTextureBlendColor(rgba);
     SetTextureBlendColor(rgba);

@@ -1,6 +1,8 @@
 // DisplayObject::Set, the variadic attribute call.
 #include "display_object.h"
 
+#include "scalar_attributes.h"
+
 #include <cstdarg>
 
 namespace {
@@ -13,6 +15,16 @@ uint8_t LowByte(int value)
 float NextFloat(va_list& args)
 {
     return static_cast<float>(va_arg(args, double));
+}
+
+double NextScalar(va_list& args, CallForm form)
+{
+    switch (form) {
+    case CallForm::Flag: return va_arg(args, int) != 0 ? 1 : 0;
+    case CallForm::Integer: return va_arg(args, int);
+    case CallForm::Real: return va_arg(args, double);
+    }
+    return 0;
 }
 
 void ReadRgba(va_list& args, uint8_t* rgba)
@@ -40,39 +52,23 @@ void DisplayObject::Set(int key, ...)
             SetRotationPoint(x, y, z);
             break;
         }
-        case KVR_TEXTURE_INDEX: SetTextureIndex(static_cast<short>(va_arg(args, int) & 0xFFFF)); break;
-        case KVR_TEXTURE_REPEAT: SetTextureRepeat(LowByte(va_arg(args, int))); break;
-        case KVR_TEXTURE_MAP_MODE: SetTextureMap(LowByte(va_arg(args, int))); break;
-        case KVR_TEXTURE_MIN_FILTER: SetTextureMinFilter(LowByte(va_arg(args, int))); break;
-        case KVR_TEXTURE_MAG_FILTER: SetTextureMagFilter(LowByte(va_arg(args, int))); break;
         case KVR_TEXTURE_BLEND_COLOR: {
             uint8_t rgba[4];
             ReadRgba(args, rgba);
             SetTextureBlendColor(rgba[0], rgba[1], rgba[2], rgba[3]);
             break;
         }
-        case KVR_POLYGON_MODE: SetPolygonMode(LowByte(va_arg(args, int))); break;
-        case KVR_POLYGON_END: SetPolygonEnd(LowByte(va_arg(args, int))); break;
-        case KVR_POLYGON_OFFSET: SetPolygonOffset(va_arg(args, int)); break;
         case KVR_COLOR: {
             uint8_t rgba[4];
             ReadRgba(args, rgba);
             SetColor(rgba[0], rgba[1], rgba[2], rgba[3]);
             break;
         }
-        case KVR_LINE_WIDTH: SetLineWidth(NextFloat(args)); break;
-        case KVR_LINE_STIPPLE_PATTERN: SetLineStipplePattern(static_cast<uint16_t>(va_arg(args, int) & 0xFFFF)); break;
-        case KVR_LINE_STIPPLE_MULTIPLIER: SetLineStippleMultiplier(LowByte(va_arg(args, int))); break;
-        case KVR_VISIBILITY: SetVisible(va_arg(args, int) != 0); break;
         case KVR_ALPHA_TEST: SetAlphaMode(va_arg(args, int) != 0 ? ALPHA_MODE_2_LEVEL : ALPHA_MODE_OPAQUE); break;
-        case KVR_ALPHAMODE: SetAlphaMode(va_arg(args, int)); break;
-        case KVR_ANTIALIAS: SetAntiAlias(va_arg(args, int) != 0); break;
-        case KVR_ZBUFFER: SetDepthTest(va_arg(args, int) != 0); break;
-        case KVR_SHADING: SetShading(va_arg(args, int) != 0 ? GOURAUD : FLAT); break;
-        case KVR_BLINKING: SetBlinking(va_arg(args, int) != 0); break;
-        case KVR_BLINK_RATE: SetBlinkRate(NextFloat(args)); break;
         default:
-            // Unlisted keys take no arguments.
+            // Any other key takes no arguments.
+            if (const ScalarAttribute* attribute = ScalarAttributeOfCall(key))
+                attribute->set(*this, NextScalar(args, attribute->callForm));
             break;
         }
         key = va_arg(args, int);

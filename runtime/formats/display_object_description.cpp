@@ -4,13 +4,16 @@
 #include "attribute_names.h"
 #include "c_locale_scope.h"
 #include "description_lines.h"
+#include "scalar_attributes.h"
 
 namespace {
 
-void WriteName(FILE* f, const char* label, AttributeNames names, int value)
+// The line of a named attribute, labelled with its key; none for a value
+// without a name.
+void WriteName(FILE* f, const ScalarAttribute& attribute, int value)
 {
-    if (const char* name = AttributeNameOf(names, value))
-        std::fprintf(f, "  %s: %s\n", label, name);
+    if (const char* name = AttributeNameOf(attribute.names, value))
+        std::fprintf(f, "  %s: %s\n", attribute.key, name);
 }
 
 void WriteTriple(FILE* f, const char* label, float x, float y, float z)
@@ -35,42 +38,42 @@ void WritePoints(FILE* f, const Vertex* points, int count)
 // The drawing attributes that differ from their defaults, in the block's order.
 void WriteDrawingLines(FILE* f, const DisplayObjectFields& o)
 {
-    if (o.lineWidth != 1.0f)
+    if (DiffersFromDefault(kLineWidthAttribute, o))
         std::fprintf(f, "  LineWidth: %9.4f\n", o.lineWidth);
-    if (!o.visible)
+    if (DiffersFromDefault(kVisibleAttribute, o))
         WriteDescriptionFlag(f, "Visible:", false);
     if (o.alphaMode == ALPHA_MODE_OPAQUE || o.alphaMode == ALPHA_MODE_2_LEVEL)
-        WriteName(f, "AlphaMode", kAlphaModeNames, o.alphaMode);
-    if (o.antiAlias)
+        WriteName(f, kAlphaModeAttribute, o.alphaMode);
+    if (DiffersFromDefault(kAntiAliasAttribute, o))
         WriteDescriptionFlag(f, "AntiAlias:", true);
-    if (o.depthTest)
+    if (DiffersFromDefault(kDepthTestAttribute, o))
         WriteDescriptionFlag(f, "DepthTest:", true);
     WriteDescriptionRgba(f, "Color:", o.color);
     if (o.textureIndex >= 0)
         std::fprintf(f, "  TextureIndex: %d\n", o.textureIndex);
     WriteDescriptionFlag(f, "TextureRepeat:", o.textureRepeat != 0);
-    WriteName(f, "TextureMap", kTextureMapNames, o.textureMap);
+    WriteName(f, kTextureMapAttribute, o.textureMap);
     if (o.textureMap == TEXTURE_MAP_BLEND)
         WriteDescriptionRgba(f, "BlendColor:", o.blendColor);
-    WriteName(f, "TextureMinFilter", kTextureFilterNames, o.textureMinFilter);
-    WriteName(f, "TextureMagFilter", kTextureFilterNames, o.textureMagFilter);
-    if (o.polygonMode != POLY_MODE_OUTLINE)
-        WriteName(f, "PolygonMode", kPolygonModeNames, o.polygonMode);
-    if (o.polygonEnd != POLY_CLOSED)
+    WriteName(f, kTextureMinFilterAttribute, o.textureMinFilter);
+    WriteName(f, kTextureMagFilterAttribute, o.textureMagFilter);
+    if (DiffersFromDefault(kPolygonModeAttribute, o))
+        WriteName(f, kPolygonModeAttribute, o.polygonMode);
+    if (DiffersFromDefault(kPolygonEndAttribute, o))
         std::fprintf(f, "  PolygonEnd: %s\n", o.polygonEnd == POLY_OPEN ? "POLY_OPEN" : "POLY_CLOSED");
-    if (o.polygonOffset != 0)
+    if (DiffersFromDefault(kPolygonOffsetAttribute, o))
         std::fprintf(f, "  PolygonOffset: %d\n", o.polygonOffset);
-    if (o.shading != FLAT)
+    if (DiffersFromDefault(kShadingAttribute, o))
         std::fprintf(f, "  Shading: GOURAUD\n");
     if (o.protectionMode == PRIVATE || o.protectionMode == PROTECTED)
         std::fprintf(f, "  ProtectionMode: %s\n", o.protectionMode == PRIVATE ? "PRIVATE" : "PROTECTED");
-    if (o.lineStippleMultiplier != 1)
+    if (DiffersFromDefault(kLineStippleMultiplierAttribute, o))
         std::fprintf(f, "  LineStippleMultiplier: %d\n", o.lineStippleMultiplier);
-    if (o.lineStipplePattern != 0xFFFF)
+    if (DiffersFromDefault(kLineStipplePatternAttribute, o))
         std::fprintf(f, "  LineStipplePattern: %d\n", o.lineStipplePattern);
-    if (o.blinking)
+    if (DiffersFromDefault(kBlinkAttribute, o))
         WriteDescriptionFlag(f, "Blink:", true);
-    if (o.blinkRate != 2.0f)
+    if (DiffersFromDefault(kBlinkRateAttribute, o))
         std::fprintf(f, "  BlinkRate: %f\n", o.blinkRate);
 }
 

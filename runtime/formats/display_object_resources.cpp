@@ -5,6 +5,7 @@
 #include "attribute_text.h"
 #include "c_locale_scope.h"
 #include "finite_changes.h"
+#include "scalar_attributes.h"
 #include "utilities.h"
 
 #include <cstring>
@@ -54,6 +55,27 @@ uint8_t LowByte(int32_t value)
     return static_cast<uint8_t>(value & 0xFF);
 }
 
+// Reads value in the attribute's form and sets it; a name that matches none
+// and a number out of range change nothing.
+void ApplyScalar(DisplayObject& o, const ScalarAttribute& attribute, const char* value)
+{
+    switch (attribute.textForm) {
+    case TextForm::Boolean: attribute.set(o, ParseBool(value) ? 1 : 0); break;
+    case TextForm::Name:
+        if (const int chosen = AttributeValueOf(attribute.names, value); chosen >= 0)
+            attribute.set(o, chosen);
+        break;
+    case TextForm::Integer:
+        if (int32_t number; LeadingInt(value, number))
+            attribute.set(o, number);
+        break;
+    case TextForm::Real:
+        if (float number; LeadingReal(value, number))
+            attribute.set(o, number);
+        break;
+    }
+}
+
 // The entry of table whose name is key, or null.
 template <typename Entry, size_t N>
 const Entry* FindKey(const Entry (&table)[N], const char* key)
@@ -64,10 +86,11 @@ const Entry* FindKey(const Entry (&table)[N], const char* key)
     return nullptr;
 }
 
-void WriteName(FILE* f, const char* object, const char* key, AttributeNames names, int value)
+// The line of a named attribute; none for a value without a name.
+void WriteName(FILE* f, const char* object, const ScalarAttribute& attribute, int value)
 {
-    if (const char* name = AttributeNameOf(names, value))
-        std::fprintf(f, "%s.%s: %s\n", object, key, name);
+    if (const char* name = AttributeNameOf(attribute.names, value))
+        std::fprintf(f, "%s.%s: %s\n", object, attribute.key, name);
 }
 
 void WritePoint(FILE* f, const char* object, const char* key, int index, const Vertex& p)
@@ -83,18 +106,16 @@ void WriteAppearanceLines(FILE* f, const char* n, const DisplayObjectFields& o)
     std::fprintf(f, "%s.LineStipplePattern: %d\n", n, o.lineStipplePattern);
     std::fprintf(f, "%s.LineStippleMultiplier: %d\n", n, o.lineStippleMultiplier);
     if (o.alphaMode != ALPHA_MODE_UNDEFINED)
-        WriteName(f, n, "AlphaMode", kAlphaModeNames, o.alphaMode);
+        WriteName(f, n, kAlphaModeAttribute, o.alphaMode);
     std::fprintf(f, "%s.AntiAlias: %d\n", n, o.antiAlias);
     std::fprintf(f, "%s.DepthTest: %d\n", n, o.depthTest);
     WriteRgbaLine(f, n, "Color", o.color);
     std::fprintf(f, "%s.TextureIndex: %d\n", n, o.textureIndex);
     std::fprintf(f, "%s.TextureRepeat: %d\n", n, o.textureRepeat);
-    WriteName(f, n, "TextureMap", kTextureMapNames, o.textureMap);
-    WriteName(f, n, "TextureMinFilter", kTextureFilterNames,
-              o.textureMinFilter ? TEXTURE_FILTER_LINEAR : TEXTURE_FILTER_NEAREST);
-    WriteName(f, n, "TextureMagFilter", kTextureFilterNames,
-              o.textureMagFilter ? TEXTURE_FILTER_LINEAR : TEXTURE_FILTER_NEAREST);
-    WriteName(f, n, "PolygonMode", kPolygonModeNames, o.polygonMode);
+    WriteName(f, n, kTextureMapAttribute, o.textureMap);
+    WriteName(f, n, kTextureMinFilterAttribute, o.textureMinFilter ? TEXTURE_FILTER_LINEAR : TEXTURE_FILTER_NEAREST);
+    WriteName(f, n, kTextureMagFilterAttribute, o.textureMagFilter ? TEXTURE_FILTER_LINEAR : TEXTURE_FILTER_NEAREST);
+    WriteName(f, n, kPolygonModeAttribute, o.polygonMode);
 }
 
 void WriteArrayLines(FILE* f, const char* n, const DisplayObjectFields& o)
@@ -135,35 +156,16 @@ bool DisplayObject::IsResourceKey(const char* key)
 
 bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char* value)
 {
-    struct BooleanKey {
-        const char* name;
-        void (DisplayObject::*set)(bool);
-    };
-    static const BooleanKey booleanKeys[] = {
-        {"Visible", &DisplayObject::SetVisible},     {"Blink", &DisplayObject::SetBlinking},
-        {"Visibility", &DisplayObject::SetVisible},  {"AntiAlias", &DisplayObject::SetAntiAlias},
-        {"DepthTest", &DisplayObject::SetDepthTest},
-    };
-    struct NamedKey {
-        const char* name;
-        AttributeNames names;
-        void (DisplayObject::*set)(uint8_t);
-    };
-    static const NamedKey namedKeys[] = {
-        {"TextureMap", kTextureMapNames, &DisplayObject::SetTextureMap},
-        {"TextureMinFilter", kTextureFilterNames, &DisplayObject::SetTextureMinFilter},
-        {"TextureMagFilter", kTextureFilterNames, &DisplayObject::SetTextureMagFilter},
-        {"PolygonMode", kPolygonModeNames, &DisplayObject::SetPolygonMode},
-        {"PolygonEnd", kPolygonEndNames, &DisplayObject::SetPolygonEnd},
-        {"Shading", kShadingNames, &DisplayObject::SetShading},
-    };
     using Apply = void (*)(DisplayObject&, const char*);
     struct Key {
         const char* name;
         Apply apply;
     };
     static const Key keys[] = {
-        {"TextureRepeat", [](DisplayObject& o, const char* v) { o.SetTextureRepeat(ParseBool(v) ? 1 : 0); }},
+        // Older keys, never written.
+        {"Visibility", [](DisplayObject& o, const char* v) { o.SetVisible(ParseBool(v)); }},
+        {"AlphaTest", [](DisplayObject& o,
+                         const char* v) { o.SetAlphaMode(ParseBool(v) ? ALPHA_MODE_2_LEVEL : ALPHA_MODE_OPAQUE); }},
         {"Location",
          [](DisplayObject& o, const char* v) {
              float p[3] = {o.location.x, o.location.y, o.location.z};
@@ -188,50 +190,6 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              float p[3] = {o.rotationOrigin.x, o.rotationOrigin.y, o.rotationOrigin.z};
              if (ReadReals(v, p, 3))
                  o.SetRotationPoint(p[0], p[1], p[2]);
-         }},
-        {"PolygonOffset",
-         [](DisplayObject& o, const char* v) {
-             int32_t units;
-             if (LeadingInt(v, units))
-                 o.SetPolygonOffset(units);
-         }},
-        {"LineStipplePattern",
-         [](DisplayObject& o, const char* v) {
-             int32_t pattern;
-             if (LeadingInt(v, pattern))
-                 o.SetLineStipplePattern(static_cast<uint16_t>(pattern & 0xFFFF));
-         }},
-        {"LineStippleMultiplier",
-         [](DisplayObject& o, const char* v) {
-             int32_t factor;
-             if (LeadingInt(v, factor))
-                 o.SetLineStippleMultiplier(LowByte(factor));
-         }},
-        {"LineWidth",
-         [](DisplayObject& o, const char* v) {
-             float width;
-             if (LeadingReal(v, width))
-                 o.SetLineWidth(width);
-         }},
-        {"AlphaMode",
-         [](DisplayObject& o, const char* v) {
-             const int mode = AttributeValueOf(kAlphaModeNames, v);
-             if (mode >= 0)
-                 o.SetAlphaMode(mode);
-         }},
-        {"AlphaTest", [](DisplayObject& o,
-                         const char* v) { o.SetAlphaMode(ParseBool(v) ? ALPHA_MODE_2_LEVEL : ALPHA_MODE_OPAQUE); }},
-        {"BlinkRate",
-         [](DisplayObject& o, const char* v) {
-             float rate;
-             if (LeadingReal(v, rate))
-                 o.SetBlinkRate(rate);
-         }},
-        {"TextureIndex",
-         [](DisplayObject& o, const char* v) {
-             int32_t index;
-             if (LeadingInt(v, index))
-                 o.SetTextureIndex(static_cast<int16_t>(static_cast<uint16_t>(index & 0xFFFF)));
          }},
         {"BlendColor",
          [](DisplayObject& o, const char* v) {
@@ -302,13 +260,9 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              }
          }},
     };
-    if (const BooleanKey* entry = FindKey(booleanKeys, key)) {
+    if (const ScalarAttribute* attribute = ScalarAttributeOfKey(key)) {
         if (o)
-            (o->*entry->set)(ParseBool(value));
-    } else if (const NamedKey* named = FindKey(namedKeys, key)) {
-        const int chosen = o ? AttributeValueOf(named->names, value) : -1;
-        if (chosen >= 0)
-            (o->*named->set)(static_cast<uint8_t>(chosen));
+            ApplyScalar(*o, *attribute, value);
     } else if (const Key* other = FindKey(keys, key)) {
         if (o)
             other->apply(*o, value);
@@ -333,9 +287,9 @@ void DisplayObject::WriteResources(FILE* f)
     const char* className = ClassName();
     if (std::strcmp(className, "Group") != 0 && std::strcmp(className, "InputDevice") != 0)
         WriteAppearanceLines(f, n, *this);
-    WriteName(f, n, "PolygonEnd", kPolygonEndNames, polygonEnd ? POLY_CLOSED : POLY_OPEN);
+    WriteName(f, n, kPolygonEndAttribute, polygonEnd ? POLY_CLOSED : POLY_OPEN);
     std::fprintf(f, "%s.PolygonOffset: %d\n", n, PolygonOffset());
-    WriteName(f, n, "Shading", kShadingNames, shading ? GOURAUD : FLAT);
+    WriteName(f, n, kShadingAttribute, shading ? GOURAUD : FLAT);
     WriteRgbaLine(f, n, "BlendColor", blendColor);
     std::fprintf(f, "%s.Blink: %d\n", n, blinking);
     std::fprintf(f, "%s.BlinkRate: %f\n", n, blinkRate);

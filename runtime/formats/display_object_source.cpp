@@ -3,18 +3,33 @@
 
 #include "attribute_names.h"
 #include "c_locale_scope.h"
+#include "scalar_attributes.h"
 #include "source_emission.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
-// An argument line with a named value: the key and its comma after eight
-// blanks, the value in the 38th column.
-void WriteNamedArgument(FILE* f, const char* keyAndComma, AttributeNames names, int value)
+// An argument line: the key and its comma after eight blanks, the value in
+// the 38th column.
+void WriteArgument(FILE* f, const ScalarAttribute& attribute, const std::string& value)
 {
-    if (const char* name = AttributeNameOf(names, value))
-        std::fprintf(f, "        %-29s%s,\n", keyAndComma, name);
+    std::fprintf(f, "        %-29s%s,\n", (std::string(attribute.token) + ",").c_str(), value.c_str());
+}
+
+// The line of a named value; none for a value without a name.
+void WriteNamedArgument(FILE* f, const ScalarAttribute& attribute, int value)
+{
+    if (const char* name = AttributeNameOf(attribute.names, value))
+        WriteArgument(f, attribute, name);
+}
+
+// The line of an integer attribute whose field differs from its default.
+void WriteChangedArgument(FILE* f, const ScalarAttribute& attribute, const DisplayObjectFields& o)
+{
+    if (DiffersFromDefault(attribute, o))
+        WriteArgument(f, attribute, std::to_string(static_cast<int>(attribute.field(o))));
 }
 
 // The texture lines, written only for a textured object.
@@ -22,14 +37,14 @@ void WriteTextureArguments(FILE* f, const DisplayObjectFields& o)
 {
     if (o.textureIndex < 0)
         return;
-    std::fprintf(f, "        KVR_TEXTURE_INDEX,           %d,\n", o.textureIndex);
-    std::fprintf(f, "        KVR_TEXTURE_REPEAT,          %s,\n", o.textureRepeat ? "TRUE" : "FALSE");
-    WriteNamedArgument(f, "KVR_TEXTURE_MAP_MODE,", kTextureMapNames, o.textureMap);
+    WriteArgument(f, kTextureIndexAttribute, std::to_string(o.textureIndex));
+    WriteArgument(f, kTextureRepeatAttribute, o.textureRepeat ? "TRUE" : "FALSE");
+    WriteNamedArgument(f, kTextureMapAttribute, o.textureMap);
     if (o.textureMap == TEXTURE_MAP_BLEND)
         std::fprintf(f, "        KVR_TEXTURE_BLEND_COLOR,     %d,%d,%d,%d,\n", o.blendColor[0], o.blendColor[1],
                      o.blendColor[2], o.blendColor[3]);
-    WriteNamedArgument(f, "KVR_TEXTURE_MIN_FILTER,", kTextureFilterNames, o.textureMinFilter);
-    WriteNamedArgument(f, "KVR_TEXTURE_MAG_FILTER,", kTextureFilterNames, o.textureMagFilter);
+    WriteNamedArgument(f, kTextureMinFilterAttribute, o.textureMinFilter);
+    WriteNamedArgument(f, kTextureMagFilterAttribute, o.textureMagFilter);
 }
 
 // The drawing attributes that differ from their defaults; alphaMode is the
@@ -38,34 +53,26 @@ void WriteDrawingArguments(FILE* f, const DisplayObjectFields& o, int alphaMode)
 {
     if (o.polygonMode == POLY_MODE_POINTS || o.polygonMode == POLY_MODE_FILLED ||
         o.polygonMode == POLY_MODE_FILL_AND_OUTLINE)
-        WriteNamedArgument(f, "KVR_POLYGON_MODE,", kPolygonModeNames, o.polygonMode);
-    if (o.polygonEnd != POLY_CLOSED)
-        std::fprintf(f, "        KVR_POLYGON_END,             %s,\n",
-                     o.polygonEnd == POLY_OPEN ? "POLY_OPEN" : "POLY_CLOSED");
-    if (o.polygonOffset != 0)
+        WriteNamedArgument(f, kPolygonModeAttribute, o.polygonMode);
+    if (DiffersFromDefault(kPolygonEndAttribute, o))
+        WriteArgument(f, kPolygonEndAttribute, o.polygonEnd == POLY_OPEN ? "POLY_OPEN" : "POLY_CLOSED");
+    if (DiffersFromDefault(kPolygonOffsetAttribute, o))
         std::fprintf(f, "        KVR_POLYGON_OFFSET,              %d,\n", o.polygonOffset);
     const uint8_t* c = o.color;
     if (!(c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 255))
         std::fprintf(f, "        KVR_COLOR,                   %d,%d,%d,%d,\n", c[0], c[1], c[2], c[3]);
-    if (o.lineWidth != 1.0f)
+    if (DiffersFromDefault(kLineWidthAttribute, o))
         std::fprintf(f, "        KVR_LINE_WIDTH,              %0.3f,\n", o.lineWidth);
-    if (o.lineStipplePattern != 0xFFFF)
-        std::fprintf(f, "        KVR_LINE_STIPPLE_PATTERN,    %d,\n", o.lineStipplePattern);
-    if (o.lineStippleMultiplier != 1)
-        std::fprintf(f, "        KVR_LINE_STIPPLE_MULTIPLIER, %d,\n", o.lineStippleMultiplier);
-    if (!o.visible)
-        std::fprintf(f, "        KVR_VISIBILITY,              %d,\n", o.visible);
-    if (o.alphaMode != -1 && o.alphaMode != ALPHA_MODE_256_LEVEL)
-        std::fprintf(f, "        KVR_ALPHAMODE,               %d,\n", alphaMode);
-    if (o.antiAlias)
-        std::fprintf(f, "        KVR_ANTIALIAS,               %d,\n", o.antiAlias);
-    if (o.depthTest)
-        std::fprintf(f, "        KVR_ZBUFFER,                 %d,\n", o.depthTest);
-    if (o.shading)
-        std::fprintf(f, "        KVR_SHADING,                 %d,\n", o.shading);
-    if (o.blinking)
-        std::fprintf(f, "        KVR_BLINKING,                %d,\n", o.blinking);
-    if (o.blinkRate != 2.0f)
+    WriteChangedArgument(f, kLineStipplePatternAttribute, o);
+    WriteChangedArgument(f, kLineStippleMultiplierAttribute, o);
+    WriteChangedArgument(f, kVisibleAttribute, o);
+    if (o.alphaMode != -1 && DiffersFromDefault(kAlphaModeAttribute, o))
+        WriteArgument(f, kAlphaModeAttribute, std::to_string(alphaMode));
+    WriteChangedArgument(f, kAntiAliasAttribute, o);
+    WriteChangedArgument(f, kDepthTestAttribute, o);
+    WriteChangedArgument(f, kShadingAttribute, o);
+    WriteChangedArgument(f, kBlinkAttribute, o);
+    if (DiffersFromDefault(kBlinkRateAttribute, o))
         std::fprintf(f, "        KVR_BLINK_RATE,                %0.3f,\n", o.blinkRate);
 }
 

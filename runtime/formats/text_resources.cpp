@@ -7,13 +7,29 @@
 #include "c_locale_scope.h"
 #include "description_lines.h"
 #include "error_reporter.h"
+#include "text_flags.h"
 #include "truetype_font.h"
 #include "utilities.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace {
+
+const AttributeName kSpacingNames[] = {
+    {KVR_SPACING_PROPORTIONAL, "KVR_SPACING_PROPORTIONAL"},
+    {KVR_SPACING_FIXED, "KVR_SPACING_FIXED"},
+    {0, nullptr},
+};
+
+const AttributeName kTextAlignNames[] = {
+    {KVR_TEXT_ALIGN_LEFT, "KVR_TEXT_ALIGN_LEFT"},
+    {KVR_TEXT_ALIGN_CENTER, "KVR_TEXT_ALIGN_CENTER"},
+    {KVR_TEXT_ALIGN_RIGHT, "KVR_TEXT_ALIGN_RIGHT"},
+    {KVR_TEXT_ALIGN_JUSTIFY, "KVR_TEXT_ALIGN_JUSTIFY"},
+    {0, nullptr},
+};
 
 // A string that the String line cannot carry as it is goes, escaped, under
 // keys of this format's own: the first piece under the first, which replaces
@@ -126,15 +142,17 @@ void Text::SetResource(const char* key, const char* value)
                  ReportUnknownResource(v);
          }},
         {"WordWrap", true, [](Text& t, const char* v) { t.SetWordWrap(ParseBool(v)); }},
-        {"OutlineVisible", false, [](Text& t, const char* v) { t.outlineVisible = ParseBool(v); }},
-        {"BackgroundVisible", false, [](Text& t, const char* v) { t.backgroundVisible = ParseBool(v); }},
-        {"InverseVideo", false, [](Text& t, const char* v) { t.inverseVideo = ParseBool(v); }},
         {"TextColor", false, [](Text& t, const char* v) { ReadRgba(v, t.textColor); }},
         {"BackgroundColor", false, [](Text& t, const char* v) { ReadRgba(v, t.backgroundColor); }},
         {"Vertical", false, [](Text& t, const char* v) { t.SetVertical(ParseBool(v)); }},
     };
     if (std::strcmp(key, "Vertex") == 0)
         boxLoad = CurrentResourceLoad();
+    for (const TextFlag& flag : kTextFlags)
+        if (std::strcmp(flag.key, key) == 0) {
+            this->*flag.member = ParseBool(value);
+            return;
+        }
     for (const Key& entry : keys) {
         if (std::strcmp(entry.name, key) != 0)
             continue;
@@ -180,9 +198,8 @@ void Text::WriteResources(FILE* f)
     const char* justification = AttributeNameOf(kTextAlignNames, hJustification);
     std::fprintf(f, "%s.HJustification: %s\n", n, justification ? justification : "KVR_TEXT_ALIGN_JUSTIFY");
     std::fprintf(f, "%s.WordWrap: %d\n", n, wordWrap ? 1 : 0);
-    std::fprintf(f, "%s.OutlineVisible: %d\n", n, outlineVisible ? 1 : 0);
-    std::fprintf(f, "%s.BackgroundVisible: %d\n", n, backgroundVisible ? 1 : 0);
-    std::fprintf(f, "%s.InverseVideo: %d\n", n, inverseVideo ? 1 : 0);
+    for (const TextFlag& flag : kTextFlags)
+        std::fprintf(f, "%s.%s: %d\n", n, flag.key, this->*flag.member ? 1 : 0);
     WriteRgbaLine(f, n, "TextColor", textColor);
     WriteRgbaLine(f, n, "BackgroundColor", backgroundColor);
 }
@@ -213,11 +230,8 @@ void Text::WriteDescription(FILE* f)
     WriteDescriptionFlag(f, "FontWordWrap:", wordWrap);
     WriteDescriptionRgba(f, "TextColor:", textColor);
     WriteDescriptionRgba(f, "BackgroundColor:", backgroundColor);
-    if (outlineVisible)
-        WriteDescriptionFlag(f, "OutlineVisible:", true);
-    if (backgroundVisible)
-        WriteDescriptionFlag(f, "BackgroundVisible:", true);
-    if (inverseVideo)
-        WriteDescriptionFlag(f, "InverseVideo:", true);
+    for (const TextFlag& flag : kTextFlags)
+        if (this->*flag.member)
+            WriteDescriptionFlag(f, (std::string(flag.key) + ":").c_str(), true);
     std::fprintf(f, "}\n");
 }

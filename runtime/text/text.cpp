@@ -3,6 +3,7 @@
 
 #include "display_frame.h"
 #include "error_reporter.h"
+#include "text_flags.h"
 #include "truetype_font_list.h"
 #include "utilities.h"
 
@@ -80,9 +81,8 @@ DisplayObject* Text::Clone(bool newName)
     copy->hJustification = hJustification;
     copy->strikeout = strikeout;
     copy->vertical = vertical;
-    copy->outlineVisible = outlineVisible;
-    copy->backgroundVisible = backgroundVisible;
-    copy->inverseVideo = inverseVideo;
+    for (const TextFlag& flag : kTextFlags)
+        copy->*flag.member = this->*flag.member;
     return copy;
 }
 
@@ -107,9 +107,8 @@ void Text::CopyAttributes(const DisplayObject* src)
         SetFont(source->FontName(), source->FontSize(), source->FontPrecision());
     SetString(source->string);
     SetVertical(source->Vertical());
-    outlineVisible = source->outlineVisible;
-    backgroundVisible = source->backgroundVisible;
-    inverseVideo = source->inverseVideo;
+    for (const TextFlag& flag : kTextFlags)
+        this->*flag.member = source->*flag.member;
     uint8_t rgba[4];
     source->GetVertexColor(rgba);
     SetVertexColors(rgba);

@@ -1,7 +1,6 @@
 #include "attribute_names.h"
 
 #include "attributes.h"
-#include "text.h"
 
 #include <strings.h>
 
@@ -45,20 +44,6 @@ const AttributeName kAlphaModeNames[] = {
 const AttributeName kShadingNames[] = {
     {FLAT, "FLAT"},
     {GOURAUD, "GOURAUD"},
-    {0, nullptr},
-};
-
-const AttributeName kSpacingNames[] = {
-    {KVR_SPACING_PROPORTIONAL, "KVR_SPACING_PROPORTIONAL"},
-    {KVR_SPACING_FIXED, "KVR_SPACING_FIXED"},
-    {0, nullptr},
-};
-
-const AttributeName kTextAlignNames[] = {
-    {KVR_TEXT_ALIGN_LEFT, "KVR_TEXT_ALIGN_LEFT"},
-    {KVR_TEXT_ALIGN_CENTER, "KVR_TEXT_ALIGN_CENTER"},
-    {KVR_TEXT_ALIGN_RIGHT, "KVR_TEXT_ALIGN_RIGHT"},
-    {KVR_TEXT_ALIGN_JUSTIFY, "KVR_TEXT_ALIGN_JUSTIFY"},
     {0, nullptr},
 };
 

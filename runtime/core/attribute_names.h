@@ -1,8 +1,8 @@
 #ifndef KVR_ATTRIBUTE_NAMES_H
 #define KVR_ATTRIBUTE_NAMES_H
 
-// The names of the enumerated attribute values as the attribute text, the
-// description dump and emitted source spell them.
+// The names of a display object's enumerated attribute values as the
+// attribute text, the description dump and emitted source spell them.
 
 struct AttributeName {
     int value;
@@ -18,8 +18,6 @@ extern const AttributeName kPolygonModeNames[];   // POLY_MODE_UNDEFINED ... POL
 extern const AttributeName kPolygonEndNames[];    // POLY_OPEN, POLY_CLOSED
 extern const AttributeName kAlphaModeNames[];     // ALPHA_MODE_UNDEFINED ... ALPHA_MODE_256_LEVEL
 extern const AttributeName kShadingNames[];       // FLAT, GOURAUD
-extern const AttributeName kSpacingNames[];       // KVR_SPACING_PROPORTIONAL, KVR_SPACING_FIXED
-extern const AttributeName kTextAlignNames[];     // KVR_TEXT_ALIGN_LEFT ... KVR_TEXT_ALIGN_JUSTIFY
 
 // The name of value in names, or null when it has none.
 const char* AttributeNameOf(AttributeNames names, int value);

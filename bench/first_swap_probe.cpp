@@ -1,7 +1,8 @@
 // Preloaded into a program under measure: at its first glXSwapBuffers it
-// writes the time (CLOCK_MONOTONIC, ns) and its resident set in kB (total and
-// anonymous) to the file descriptor named by KVR_PROBE_FD, as one line
-// "swap <ns> rss <kB> anonymous <kB>", copies /proc/self/smaps to the file
+// writes the times (CLOCK_MONOTONIC, ns) at which the program's libraries
+// were loaded and at which it swapped, and its resident set in kB (total and
+// anonymous), to the file descriptor named by KVR_PROBE_FD, as one line
+// "loaded <ns> swap <ns> rss <kB> anonymous <kB>", copies /proc/self/smaps to the file
 // named by KVR_PROBE_SMAPS when that is set, and ends the program.
 #include <GL/glx.h>
 #include <dlfcn.h>
@@ -54,6 +55,10 @@ void CopySmaps(const char* path)
         std::fclose(out);
 }
 
+// When the dynamic loader has loaded and relocated the program's own
+// libraries, just before their initialisers run and main is called.
+const long long loaded = NowNanoseconds();
+
 } // namespace
 
 extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
@@ -67,8 +72,8 @@ extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable)
     if (!fd)
         return;
     char line[128];
-    const int length = std::snprintf(line, sizeof line, "swap %lld rss %ld anonymous %ld\n", swapped,
-                                     RollupField("Rss"), RollupField("Anonymous"));
+    const int length = std::snprintf(line, sizeof line, "loaded %lld swap %lld rss %ld anonymous %ld\n", loaded,
+                                     swapped, RollupField("Rss"), RollupField("Anonymous"));
     if (const char* smaps = std::getenv("KVR_PROBE_SMAPS"))
         CopySmaps(smaps);
     if (write(std::atoi(fd), line, static_cast<size_t>(length)) != length)

@@ -26,11 +26,12 @@
 
 namespace {
 
-constexpr double kGoal = 1.2;       // Tamsel's start-up over the bare program's, at most
-constexpr int kTimeoutMs = 20000;   // a program that has not swapped by then has failed
+constexpr double kGoal = 1.2;     // Tamsel's start-up over the bare program's, at most
+constexpr int kTimeoutMs = 20000; // a program that has not swapped by then has failed
 
 struct Start {
     double milliseconds;
+    double loadedMs; // exec to the program's libraries loaded
     double residentMb;
     double anonymousMb;
 };
@@ -112,11 +113,13 @@ Start Run(const char* program, const char* smapsCopy = nullptr)
         received.erase(0, sizeof started);
         haveStart = true;
     }
-    long long swapped = 0;
+    long long loaded = 0, swapped = 0;
     long rss = 0, anonymous = 0;
-    if (!haveStart || std::sscanf(received.c_str(), "swap %lld rss %ld anonymous %ld", &swapped, &rss, &anonymous) != 3)
+    if (!haveStart || std::sscanf(received.c_str(), "loaded %lld swap %lld rss %ld anonymous %ld", &loaded, &swapped,
+                                  &rss, &anonymous) != 4)
         Fail(std::string(program) + " ended without a swapped frame (status " + std::to_string(status) + ")");
-    return {static_cast<double>(swapped - started) * 1e-6, rss / 1024.0, anonymous / 1024.0};
+    return {static_cast<double>(swapped - started) * 1e-6, static_cast<double>(loaded - started) * 1e-6, rss / 1024.0,
+            anonymous / 1024.0};
 }
 
 // Registers the control in a registry file of this run's own.
@@ -153,7 +156,7 @@ int main(int argc, char** argv)
 
     Run(KVR_TAMSEL); // warm-up: both programs' files in the page cache
     Run(KVR_BARE);
-    std::vector<double> tamselMs, bareMs, ratios, tamselRss, bareRss, tamselAnon, bareAnon;
+    std::vector<double> tamselMs, bareMs, tamselLoaded, bareLoaded, ratios, tamselRss, bareRss, tamselAnon, bareAnon;
     for (int pair = 0; pair < pairs; ++pair) {
         Start tamsel, bare;
         if (pair % 2 == 0) {
@@ -165,6 +168,8 @@ int main(int argc, char** argv)
         }
         tamselMs.push_back(tamsel.milliseconds);
         bareMs.push_back(bare.milliseconds);
+        tamselLoaded.push_back(tamsel.loadedMs);
+        bareLoaded.push_back(bare.loadedMs);
         ratios.push_back(tamsel.milliseconds / bare.milliseconds);
         tamselRss.push_back(tamsel.residentMb);
         bareRss.push_back(bare.residentMb);
@@ -178,12 +183,13 @@ int main(int argc, char** argv)
     std::printf("exec to the first swapped frame, %d alternating pairs of runs\n", pairs);
     std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
     PrintSpread("Tamsel:", tamselMs, " ms");
+    PrintSpread("  exec to main:", tamselLoaded, " ms");
     PrintSpread("bare FLTK GL window:", bareMs, " ms");
+    PrintSpread("  exec to main:", bareLoaded, " ms");
     PrintSpread("ratio Tamsel/bare:", ratios, "");
     std::printf("resident at the first swap (median): Tamsel %.1f MB (anonymous %.1f MB), bare %.1f MB (anonymous %.1f "
                 "MB)\n",
-                Quantile(tamselRss, 0.5), Quantile(tamselAnon, 0.5), Quantile(bareRss, 0.5),
-                Quantile(bareAnon, 0.5));
+                Quantile(tamselRss, 0.5), Quantile(tamselAnon, 0.5), Quantile(bareRss, 0.5), Quantile(bareAnon, 0.5));
     const double ratio = Quantile(ratios, 0.5);
     std::printf("%s: start-up %.3f x the bare program's (bound %.2f x)\n", ratio <= kGoal ? "goal met" : "goal missed",
                 ratio, kGoal);

@@ -31,7 +31,8 @@ constexpr int kTimeoutMs = 20000; // a program that has not swapped by then has 
 
 struct Start {
     double milliseconds;
-    double loadedMs; // exec to the program's libraries loaded
+    double loadedMs;    // exec to the program's libraries loaded
+    double processorMs; // processor time spent by the swap
     double residentMb;
     double anonymousMb;
 };
@@ -113,13 +114,13 @@ Start Run(const char* program, const char* smapsCopy = nullptr)
         received.erase(0, sizeof started);
         haveStart = true;
     }
-    long long loaded = 0, swapped = 0;
+    long long loaded = 0, swapped = 0, processor = 0;
     long rss = 0, anonymous = 0;
-    if (!haveStart || std::sscanf(received.c_str(), "loaded %lld swap %lld rss %ld anonymous %ld", &loaded, &swapped,
-                                  &rss, &anonymous) != 4)
+    if (!haveStart || std::sscanf(received.c_str(), "loaded %lld swap %lld cpu %lld rss %ld anonymous %ld", &loaded,
+                                  &swapped, &processor, &rss, &anonymous) != 5)
         Fail(std::string(program) + " ended without a swapped frame (status " + std::to_string(status) + ")");
-    return {static_cast<double>(swapped - started) * 1e-6, static_cast<double>(loaded - started) * 1e-6, rss / 1024.0,
-            anonymous / 1024.0};
+    return {static_cast<double>(swapped - started) * 1e-6, static_cast<double>(loaded - started) * 1e-6,
+            static_cast<double>(processor) * 1e-3, rss / 1024.0, anonymous / 1024.0};
 }
 
 // Registers the control in a registry file of this run's own.
@@ -156,7 +157,8 @@ int main(int argc, char** argv)
 
     Run(KVR_TAMSEL); // warm-up: both programs' files in the page cache
     Run(KVR_BARE);
-    std::vector<double> tamselMs, bareMs, tamselLoaded, bareLoaded, ratios, tamselRss, bareRss, tamselAnon, bareAnon;
+    std::vector<double> tamselMs, bareMs, tamselLoaded, bareLoaded, tamselCpu, bareCpu, ratios, cpuRatios, tamselRss,
+        bareRss, tamselAnon, bareAnon;
     for (int pair = 0; pair < pairs; ++pair) {
         Start tamsel, bare;
         if (pair % 2 == 0) {
@@ -168,6 +170,9 @@ int main(int argc, char** argv)
         }
         tamselMs.push_back(tamsel.milliseconds);
         bareMs.push_back(bare.milliseconds);
+        tamselCpu.push_back(tamsel.processorMs);
+        bareCpu.push_back(bare.processorMs);
+        cpuRatios.push_back(tamsel.processorMs / bare.processorMs);
         tamselLoaded.push_back(tamsel.loadedMs);
         bareLoaded.push_back(bare.loadedMs);
         ratios.push_back(tamsel.milliseconds / bare.milliseconds);
@@ -187,6 +192,9 @@ int main(int argc, char** argv)
     PrintSpread("bare FLTK GL window:", bareMs, " ms");
     PrintSpread("  exec to main:", bareLoaded, " ms");
     PrintSpread("ratio Tamsel/bare:", ratios, "");
+    PrintSpread("processor time, Tamsel:", tamselCpu, " ms");
+    PrintSpread("processor time, bare:", bareCpu, " ms");
+    PrintSpread("  ratio Tamsel/bare:", cpuRatios, "");
     std::printf("resident at the first swap (median): Tamsel %.1f MB (anonymous %.1f MB), bare %.1f MB (anonymous %.1f "
                 "MB)\n",
                 Quantile(tamselRss, 0.5), Quantile(tamselAnon, 0.5), Quantile(bareRss, 0.5), Quantile(bareAnon, 0.5));

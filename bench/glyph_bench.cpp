@@ -1,6 +1,11 @@
 // Building the 95 printable ASCII glyphs of DejaVu Sans with TrueTypeFont
 // against FTGL's FTPolygonFont, in one process and one GL context, in
 // alternating rounds: median times, the primitives each makes and the ratio.
+// Two comparisons per size: the design's precision 5.0 with FTGL asked for
+// the same size at 96 dpi (FTGL ignores the resolution, so it builds at
+// 72 dpi: fewer pixels per em), and equal work: FTGL at our pixels per em,
+// our precision chosen so that both emit the same number of vertices
+// (FTGL cuts every arc into a fixed number of steps at any size).
 //
 // FTGL compiles its glyphs into display lists while it builds them; its
 // primitives are counted by this program's own glBegin, glVertex and glEnd,
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -29,7 +35,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr float kPrecision = 5.0f;
+constexpr float kDesignPrecision = 5.0f;
+constexpr double kGoal = 0.7;             // our build at equal work over FTGL's, at most
+constexpr double kVertexTolerance = 0.03; // equal work: vertex counts this close
 
 struct PrimitiveCount {
     long primitives = 0;
@@ -79,12 +87,12 @@ double Milliseconds(const std::function<void()>& f)
 }
 
 // One build with TrueTypeFont; counts its primitives when asked.
-double BuildOurs(TT_Engine* engine, int pointSize, PrimitiveCount* count)
+double BuildOurs(TT_Engine* engine, int pointSize, float precision, PrimitiveCount* count)
 {
     TrueTypeFont font(engine, kFontPath);
     const std::string text = PrintableAscii();
     const double ms = Milliseconds([&] {
-        font.Initialize(pointSize, kPrecision);
+        font.Initialize(pointSize, precision);
         for (char c : text)
             font.CreateGlyph(c);
     });
@@ -97,7 +105,9 @@ double BuildOurs(TT_Engine* engine, int pointSize, PrimitiveCount* count)
     return ms;
 }
 
-double BuildFtgl(int pointSize, PrimitiveCount* count)
+// One build with FTGL at size pixels per em (FTGL takes the size in points
+// at 72 dpi); counts its primitives when asked.
+double BuildFtgl(int size, PrimitiveCount* count)
 {
     FTPolygonFont font(kFontPath);
     if (font.Error()) {
@@ -107,7 +117,7 @@ double BuildFtgl(int pointSize, PrimitiveCount* count)
     const std::string text = PrintableAscii();
     glCounting = count;
     const double ms = Milliseconds([&] {
-        font.FaceSize(static_cast<unsigned>(pointSize), 96);
+        font.FaceSize(static_cast<unsigned>(size), 72);
         font.Advance(text.c_str());
     });
     glCounting = nullptr;
@@ -150,6 +160,66 @@ void GLAPIENTRY glVertex3f(GLfloat x, GLfloat y, GLfloat z)
 
 } // extern "C"
 
+namespace {
+
+// The precision at which our glyphs of pointSize have as many vertices as
+// wanted (within the tolerance, else the nearest found): our vertex count
+// falls as the precision grows.
+float EqualOutputPrecision(TT_Engine* engine, int pointSize, long wanted)
+{
+    float low = 0.05f, high = 10.0f, best = kDesignPrecision;
+    long bestError = -1;
+    for (int step = 0; step < 30; ++step) {
+        const float precision = 0.5f * (low + high);
+        PrimitiveCount count;
+        BuildOurs(engine, pointSize, precision, &count);
+        const long error = std::labs(count.vertices - wanted);
+        if (bestError < 0 || error < bestError) {
+            best = precision;
+            bestError = error;
+        }
+        if (error <= static_cast<long>(kVertexTolerance * 0.5 * static_cast<double>(wanted)))
+            break;
+        (count.vertices > wanted ? low : high) = precision;
+    }
+    return best;
+}
+
+struct Comparison {
+    double ours, ftgl;
+    PrimitiveCount ourCount, ftglCount;
+};
+
+// Medians of alternating rounds of both builds, with their primitives.
+Comparison Compare(TT_Engine* engine, int pointSize, float precision, int ftglSize, int rounds)
+{
+    Comparison c;
+    BuildOurs(engine, pointSize, precision, &c.ourCount); // also the warm-up
+    BuildFtgl(ftglSize, &c.ftglCount);
+    std::vector<double> oursMs, ftglMs;
+    for (int round = 0; round < rounds; ++round) {
+        if (round % 2 == 0) {
+            oursMs.push_back(BuildOurs(engine, pointSize, precision, nullptr));
+            ftglMs.push_back(BuildFtgl(ftglSize, nullptr));
+        } else {
+            ftglMs.push_back(BuildFtgl(ftglSize, nullptr));
+            oursMs.push_back(BuildOurs(engine, pointSize, precision, nullptr));
+        }
+    }
+    c.ours = Quantile(oursMs, 0.5);
+    c.ftgl = Quantile(ftglMs, 0.5);
+    return c;
+}
+
+void PrintRow(const char* what, int pointSize, float precision, int ftglSize, const Comparison& c)
+{
+    std::printf("%-12s %3dpt %5.2f %4d %11.3f ms %7.3f ms %7.3f   %7ld/%-7ld %7ld/%-7ld %6ld/%-6ld\n", what, pointSize,
+                precision, ftglSize, c.ours, c.ftgl, c.ours / c.ftgl, c.ourCount.triangles, c.ftglCount.triangles,
+                c.ourCount.vertices, c.ftglCount.vertices, c.ourCount.primitives, c.ftglCount.primitives);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     SetConsoleOutput(true);
@@ -165,27 +235,30 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    std::printf("95 glyphs of DejaVu Sans, precision %.1f, %d alternating rounds, median times\n", kPrecision, rounds);
-    std::printf("%5s %14s %10s %7s   %21s   %21s   %19s\n", "size", "TrueTypeFont", "FTGL", "ratio",
-                "triangles (ours/FTGL)", "vertices (ours/FTGL)", "primitives (ours/FTGL)");
+    std::printf("95 glyphs of DejaVu Sans, %d alternating rounds, median times; our sizes in points at 96 dpi,\n"
+                "FTGL's in pixels per em\n",
+                rounds);
+    std::printf("%-12s %5s %5s %4s %14s %10s %7s   %15s %15s %13s\n", "", "size", "prec", "FTGL", "TrueTypeFont",
+                "FTGL", "ratio", "triangles", "vertices", "primitives");
     for (int pointSize : {18, 72}) {
-        PrimitiveCount ours, ftgl;
-        BuildOurs(&engine, pointSize, &ours); // also the warm-up
-        BuildFtgl(pointSize, &ftgl);
-        std::vector<double> oursMs, ftglMs;
-        for (int round = 0; round < rounds; ++round) {
-            if (round % 2 == 0) {
-                oursMs.push_back(BuildOurs(&engine, pointSize, nullptr));
-                ftglMs.push_back(BuildFtgl(pointSize, nullptr));
-            } else {
-                ftglMs.push_back(BuildFtgl(pointSize, nullptr));
-                oursMs.push_back(BuildOurs(&engine, pointSize, nullptr));
-            }
-        }
-        const double a = Quantile(oursMs, 0.5), b = Quantile(ftglMs, 0.5);
-        std::printf("%3dpt %11.3f ms %7.3f ms %7.3f   %10ld/%-10ld   %10ld/%-10ld   %9ld/%-9ld\n", pointSize, a, b,
-                    a / b, ours.triangles, ftgl.triangles, ours.vertices, ftgl.vertices, ours.primitives,
-                    ftgl.primitives);
+        // As the design asks: FTGL takes the points as pixels per em.
+        const Comparison asAsked = Compare(&engine, pointSize, kDesignPrecision, pointSize, rounds);
+        PrintRow("as asked", pointSize, kDesignPrecision, pointSize, asAsked);
+        // Equal work: the same pixels per em and the same vertex count.
+        const int pixelsPerEm = pointSize * 96 / 72;
+        PrimitiveCount ftglCount;
+        BuildFtgl(pixelsPerEm, &ftglCount);
+        const float precision = EqualOutputPrecision(&engine, pointSize, ftglCount.vertices);
+        const Comparison equal = Compare(&engine, pointSize, precision, pixelsPerEm, rounds);
+        PrintRow("equal work", pointSize, precision, pixelsPerEm, equal);
+        const double ratio = equal.ours / equal.ftgl;
+        const double vertexGap = std::fabs(static_cast<double>(equal.ourCount.vertices - equal.ftglCount.vertices)) /
+                                 static_cast<double>(equal.ftglCount.vertices);
+        if (vertexGap > kVertexTolerance)
+            std::printf("goal missed: %dpt: vertex counts %.1f %% apart, not equal work\n", pointSize, vertexGap * 100);
+        else
+            std::printf("%s: %dpt glyph build at equal work %.3f x FTGL's (bound %.2f x)\n",
+                        ratio <= kGoal ? "goal met" : "goal missed", pointSize, ratio, kGoal);
     }
     TT_Done_FreeType(engine);
     return 0;

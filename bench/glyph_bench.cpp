@@ -6,6 +6,9 @@
 // 72 dpi: fewer pixels per em), and equal work: FTGL at our pixels per em,
 // our precision chosen so that both emit the same number of vertices
 // (FTGL cuts every arc into a fixed number of steps at any size).
+// Then drawing: a text of 199 characters at the design's label font,
+// each glyph in batches against each of its primitives by itself (as
+// glyphs were drawn before), with the pictures compared.
 //
 // FTGL compiles its glyphs into display lists while it builds them; its
 // primitives are counted by this program's own glBegin, glVertex and glEnd,
@@ -59,6 +62,13 @@ struct PrimitiveCount {
 PrimitiveCount* glCounting = nullptr;
 GLenum glMode = GL_TRIANGLES;
 long glVertices = 0;
+long glBeginCalls = 0; // every glBegin of the program
+
+constexpr int kDrawWidth = 512, kDrawHeight = 160; // room for the whole text
+const char kText[] = "The attitude director indicator shows the aircraft's roll and pitch against the horizon; "
+                     "its pitch tape scrolls by the degree, its flags warn of failed sources, and its label "
+                     "reads qro (199 chars)...";
+static_assert(sizeof kText - 1 == 199, "the text is 199 characters");
 
 template <typename F>
 F RealGl(const char* name)
@@ -131,6 +141,7 @@ extern "C" {
 void GLAPIENTRY glBegin(GLenum mode)
 {
     static auto real = RealGl<void(GLAPIENTRY*)(GLenum)>("glBegin");
+    ++glBeginCalls;
     glMode = mode;
     glVertices = 0;
     real(mode);
@@ -185,6 +196,94 @@ float EqualOutputPrecision(TT_Engine* engine, int pointSize, long wanted)
     return best;
 }
 
+// Draws the text in lines across the window, each glyph batched or each of
+// its primitives by itself.
+void DrawText(TrueTypeFont& font, bool batched)
+{
+    float x = 0, y = kDrawHeight - font.Height();
+    for (const char* c = kText; *c; ++c) {
+        const unsigned char i = static_cast<unsigned char>(*c);
+        if (!font.Glyph(i))
+            font.CreateGlyph(*c);
+        if (x + static_cast<float>(font.Advance(i)) > kDrawWidth) {
+            x = 0;
+            y -= font.Height() + font.LineGap();
+        }
+        glTranslatef(x, y, 0);
+        if (batched)
+            DrawGlyphPrimitives(*font.Glyph(i));
+        else
+            for (kvr::ListItem* item = font.Glyph(i)->Head(); item; item = item->Next())
+                ObjectList::ObjectOf(item)->Draw();
+        glTranslatef(-x, -y, 0);
+        x += static_cast<float>(font.Advance(i));
+    }
+}
+
+struct Drawing {
+    double microseconds;
+    long pairs;
+    std::vector<uint8_t> picture;
+};
+
+// Frames of the text over one another, timed up to the last one drawn.
+Drawing DrawFrames(GlTestContext& context, TrueTypeFont& font, bool batched, int frames)
+{
+    Drawing d;
+    context.ResetPixelSpace({0, 0, 0, 255});
+    glColor4ub(200, 34, 15, 255);
+    glFinish();
+    const long begins = glBeginCalls;
+    const double ms = Milliseconds([&] {
+        for (int frame = 0; frame < frames; ++frame)
+            DrawText(font, batched);
+        glFinish();
+    });
+    d.microseconds = ms * 1000.0 / frames;
+    d.pairs = (glBeginCalls - begins) / frames;
+    d.picture = context.ReadRgba();
+    return d;
+}
+
+// The text drawn frame after frame, batched and not, in alternating rounds.
+void CompareDrawing(GlTestContext& context, TT_Engine* engine, int rounds)
+{
+    TrueTypeFont font(engine, kFontPath);
+    font.Initialize(18, kDesignPrecision);
+    constexpr int kFrames = 200;
+    // One frame each from a cleared window for the pictures; also the warm-up.
+    const Drawing oneByOne = DrawFrames(context, font, false, 1);
+    const Drawing batched = DrawFrames(context, font, true, 1);
+    std::vector<double> oneByOneUs, batchedUs, ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const bool batchFirst = round % 2 == 0;
+        const double first = DrawFrames(context, font, batchFirst, kFrames).microseconds;
+        const double second = DrawFrames(context, font, !batchFirst, kFrames).microseconds;
+        batchedUs.push_back(batchFirst ? first : second);
+        oneByOneUs.push_back(batchFirst ? second : first);
+        ratios.push_back(batchedUs.back() / oneByOneUs.back());
+    }
+    long glyphs = 0; // characters with a glyph to draw
+    for (const char* c = kText; *c; ++c)
+        glyphs += font.Glyph(static_cast<unsigned char>(*c))->Head() != nullptr;
+    const double ratio = Quantile(ratios, 0.5);
+    std::printf("\na %zu-character text, DejaVu Sans 18pt precision %.1f, %d rounds of %d frames (%dx%d pixels)\n",
+                sizeof kText - 1, kDesignPrecision, rounds, kFrames, kDrawWidth, kDrawHeight);
+    std::printf("primitive by primitive: %8.1f us a frame, %ld glBegin/glEnd pairs\n", Quantile(oneByOneUs, 0.5),
+                oneByOne.pairs);
+    std::printf("batched:                %8.1f us a frame, %ld glBegin/glEnd pairs (%ld glyphs with ink)\n",
+                Quantile(batchedUs, 0.5), batched.pairs, glyphs);
+    std::printf("ratio batched/primitive by primitive: %.3f median, %.3f .. %.3f between quartiles (%.2f x faster)\n",
+                ratio, Quantile(ratios, 0.25), Quantile(ratios, 0.75), 1.0 / ratio);
+    const bool samePicture = batched.picture == oneByOne.picture;
+    std::printf("%s: the batched text draws the same %d x %d pixels\n", samePicture ? "goal met" : "goal missed",
+                kDrawWidth, kDrawHeight);
+    std::printf("%s: %ld glBegin/glEnd pairs for %ld glyphs (bound: one a glyph)\n",
+                batched.pairs <= glyphs ? "goal met" : "goal missed", batched.pairs, glyphs);
+    std::printf("%s: batched drawing %.3f x the time of primitive by primitive (bound: below 1)\n",
+                ratio < 1.0 ? "goal met" : "goal missed", ratio);
+}
+
 struct Comparison {
     double ours, ftgl;
     PrimitiveCount ourCount, ftglCount;
@@ -224,7 +323,7 @@ int main(int argc, char** argv)
 {
     SetConsoleOutput(true);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
-    GlTestContext context(64, 64);
+    GlTestContext context(kDrawWidth, kDrawHeight);
     if (!context.Valid()) {
         std::fprintf(stderr, "glyph_bench: %s\n", context.Error().c_str());
         return 1;
@@ -260,6 +359,7 @@ int main(int argc, char** argv)
             std::printf("%s: %dpt glyph build at equal work %.3f x FTGL's (bound %.2f x)\n",
                         ratio <= kGoal ? "goal met" : "goal missed", pointSize, ratio, kGoal);
     }
+    CompareDrawing(context, &engine, rounds);
     TT_Done_FreeType(engine);
     return 0;
 }

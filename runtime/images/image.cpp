@@ -4,7 +4,7 @@
 #include "error_reporter.h"
 
 #include <GL/gl.h>
-#include <libdeflate.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -198,19 +198,11 @@ const char* Image::Unpack(int compressedSize, const unsigned char* const* pieces
         }
         std::memcpy(joined + offset, pieces[piece], std::min(kImagePieceSize, compressedSize - offset));
     }
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    if (!decompressor) {
-        delete[] joined;
-        return "out of memory for the compressed data";
-    }
-    // The stream must hold exactly the image's bytes and a correct checksum.
-    const size_t expected = size_t(width) * size_t(height) * size_t(components);
-    size_t produced = 0;
-    const libdeflate_result result =
-        libdeflate_zlib_decompress(decompressor, joined, size_t(compressedSize), pixels, expected, &produced);
-    libdeflate_free_decompressor(decompressor);
+    const uLongf expected = uLongf(width) * uLongf(height) * uLongf(components);
+    uLongf produced = expected;
+    int result = uncompress(pixels, &produced, joined, uLong(compressedSize));
     delete[] joined;
-    return (result == LIBDEFLATE_SUCCESS && produced == expected) ? nullptr : "compressed data is damaged";
+    return (result == Z_OK && produced == expected) ? nullptr : "compressed data is damaged";
 }
 
 void Image::Register()

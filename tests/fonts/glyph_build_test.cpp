@@ -114,12 +114,22 @@ bool SameBits(const Vertex* a, const Vertex* b, int count)
     return std::memcmp(a, b, sizeof(Vertex) * static_cast<size_t>(count)) == 0;
 }
 
+// The box of a group that gets the primitives one at a time.
+std::vector<Vertex> BoxOneByOne(const Group& glyph)
+{
+    Group oneByOne(false);
+    for (kvr::ListItem* item = glyph.Head(); item; item = item->Next())
+        oneByOne.AppendObject(ObjectList::ObjectOf(item));
+    return std::vector<Vertex>(oneByOne.Vertices(), oneByOne.Vertices() + 8);
+}
+
 void ExpectSameGlyph(Group* built, Group* described)
 {
     ASSERT_NE(built, nullptr);
     ASSERT_NE(described, nullptr);
     EXPECT_STREQ(built->InstanceName(), described->InstanceName());
     EXPECT_TRUE(SameBits(built->Vertices(), described->Vertices(), 8)) << "the box";
+    EXPECT_TRUE(SameBits(built->Vertices(), BoxOneByOne(*built).data(), 8)) << "the box";
     ASSERT_EQ(built->Count(), described->Count());
     kvr::ListItem* b = built->Head();
     for (kvr::ListItem* d = described->Head(); d; d = d->Next(), b = b->Next()) {
@@ -173,7 +183,8 @@ void ExpectBuildsAlike(const Build& build)
             InstanceNameCounter = start;
             const TT_Outline outline = outlines.Of(code);
             Group* described = nullptr;
-            const std::string describedReports = Reported([&] { described = DescribedBuild(outline, build.precision); });
+            const std::string describedReports =
+                Reported([&] { described = DescribedBuild(outline, build.precision); });
             EXPECT_EQ(InstanceNameCounter, end);
             EXPECT_EQ(builtReports, describedReports);
             ExpectSameGlyph(font.Glyph(code), described);

@@ -26,7 +26,7 @@ constexpr int kTessStoreSize = 2000;
 // vertices) and answers a new group holding one GLPolygonGlyph per emitted
 // primitive, filled by the non-zero winding rule; null for a null list or
 // when the tessellator cannot be had. The caller owns the group and the
-// glyphs. Not re-entrant: the stores are process-wide.
+// glyphs. Not re-entrant: the stores and the tessellator are process-wide.
 Group* TessellateObjectList(ObjectList* contours);
 // The same for contours given by their points, as objects at (0, 0, 0)
 // would give them: contour k has counts[k] points, which follow those of

@@ -3,10 +3,19 @@
 
 #include <cstdio>
 #include <string>
+#include <sys/types.h>
 
-// Writes a file in full or not at all: the text goes to a temporary file
-// beside the target, which replaces the target only when every write
-// succeeded. Until then, and after a failure, the old file stays as it was.
+// Writes a file in full or not at all. A regular file (or a link to one, which
+// stays) is replaced: the text goes to a temporary file beside it, which is
+// synced to disk and renamed over it only when every write succeeded, and
+// then the folder is synced. Until then, and after a failure, the old file
+// stays as it was. The new file keeps the old one's permissions; a file that
+// did not exist gets newFileMode less the umask.
+//
+// A FIFO or a character device (or a link to one: /dev/stdout,
+// /proc/self/fd/1) is never replaced by a regular file: it is written in
+// place, at Commit, and a FIFO only while a reader has it open. Any other
+// kind of file (a folder, a socket, a block device) is refused.
 class ReplacingFile {
 public:
     ReplacingFile() = default;
@@ -15,24 +24,36 @@ public:
     ReplacingFile(const ReplacingFile&) = delete;
     ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-    // Starts the temporary file for path (through a link, for the file it
-    // names). Reports "Unable to open file(%s)" and answers false when it
-    // cannot.
-    bool Open(const char* path);
+    // Starts writing path; false when it cannot (Error() tells why).
+    bool Open(const char* path, mode_t newFileMode = 0666);
     // The stream to write to; null unless open.
     FILE* Stream() const { return stream; }
-    // Finishes the writes and puts the file in place. Reports "Unable to
-    // write file(%s)" and answers false when a write failed, keeping the old
-    // file.
+    // Finishes the writes and puts the file in place; false when a write
+    // failed (Error() tells why), and then the old file stays.
     bool Commit();
+    // The error number of the last failure.
+    int Error() const { return error; }
 
 private:
+    bool OpenInPlace(const char* path);
+    bool OpenTemporary(const char* path, mode_t newFileMode);
+    bool CommitInPlace();
+    bool CommitTemporary();
+    bool Fail(int number);
     void Discard();
 
-    std::string reportedPath;
     std::string targetPath;
     std::string temporaryPath;
     FILE* stream = nullptr;
+    // Written in place: the target's descriptor, and the text kept for it.
+    int targetDescriptor = -1;
+    char* text = nullptr;
+    size_t textSize = 0;
+    int error = 0;
 };
+
+// Writes contents to path as a ReplacingFile. Answers 0, or the error number
+// of the failure.
+int ReplaceFileContents(const std::string& path, const std::string& contents, mode_t newFileMode = 0666);
 
 #endif

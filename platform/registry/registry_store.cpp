@@ -1,5 +1,7 @@
 #include "registry/registry_store.h"
 
+#include "replacing_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdarg>
@@ -246,20 +248,6 @@ std::string DirectoryOf(const std::string& filePath)
     return slash == 0 ? "/" : filePath.substr(0, slash);
 }
 
-bool WriteAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t count = write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
-
 Outcome ReadAll(int descriptor, const std::string& filePath, off_t size, std::string* text)
 {
     text->assign(static_cast<size_t>(size), '\0');
@@ -334,27 +322,14 @@ Outcome CheckFolder(const std::string& folder)
     return stat(folder.c_str(), &status) == 0 ? CheckTrusted(status, "folder", folder) : Outcome();
 }
 
+// A new file gets mode 0600; a file is replaced as ReplacingFile replaces it
+// (synced, with its folder), so it is always either the old or the new whole.
 Outcome ReplaceFile(const std::string& filePath, const std::string& text)
 {
-    std::string temporary = filePath + ".XXXXXX";
-    int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0)
+    const int number = ReplaceFileContents(filePath, text, 0600);
+    if (number != 0)
         return Fail(RegistryStatus::Unwritable, "cannot write registry file %s: %s", filePath.c_str(),
-                    std::strerror(errno));
-    bool written = fchmod(descriptor, 0600) == 0 && WriteAll(descriptor, text) && fsync(descriptor) == 0;
-    int savedErrno = errno;
-    written = close(descriptor) == 0 && written;
-    if (!written || rename(temporary.c_str(), filePath.c_str()) != 0) {
-        savedErrno = written ? errno : savedErrno;
-        unlink(temporary.c_str());
-        return Fail(RegistryStatus::Unwritable, "cannot write registry file %s: %s", filePath.c_str(),
-                    std::strerror(savedErrno));
-    }
-    int directory = open(DirectoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
+                    std::strerror(number));
     return {};
 }
 

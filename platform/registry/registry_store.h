@@ -34,8 +34,9 @@
 // files are read, up to 64 MiB, and key paths hold at most 512 names; a
 // commit that would write more is refused. A registry path that is a
 // symbolic link stands for the file it names. Commits write a temporary file
-// next to the registry, flush it to disk and rename it over the registry, so
-// the file is always either the old or the new whole. An update holds an
+// next to the registry, flush it to disk and rename it over the registry
+// (replacing_file.h), so the file is always either the old or the new whole,
+// with the permissions it had. An update holds an
 // exclusive lock (the file "<registry>.lock", never followed when it is a
 // link) from Open to Commit or destruction, so concurrent updates do not
 // lose each other's changes.

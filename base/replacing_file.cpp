@@ -1,5 +1,7 @@
 #include "replacing_file.h"
 
+#include "file_path.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -34,9 +36,7 @@ mode_t PermissionsFor(const std::string& target, mode_t newFileMode)
 
 void SyncFolderOf(const std::string& path)
 {
-    const size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int descriptor = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (descriptor >= 0) {
         fsync(descriptor);
         close(descriptor);

@@ -1,5 +1,7 @@
 #include "registry/registry_store.h"
 
+#include "file_path.h"
+#include "formatted_text.h"
 #include "replacing_file.h"
 
 #include <cerrno>
@@ -35,13 +37,7 @@ Fail(RegistryStatus status, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    va_list measure;
-    va_copy(measure, args);
-    const int length = std::vsnprintf(nullptr, 0, format, measure);
-    va_end(measure);
-    Outcome outcome{status, std::string(length > 0 ? static_cast<size_t>(length) : 0, '\0')};
-    if (length > 0)
-        std::vsnprintf(&outcome.message[0], outcome.message.size() + 1, format, args);
+    Outcome outcome{status, FormattedText(format, args)};
     va_end(args);
     return outcome;
 }
@@ -238,14 +234,6 @@ Outcome CreateDirectories(const std::string& filePath)
         if (next == std::string::npos)
             return {};
     }
-}
-
-std::string DirectoryOf(const std::string& filePath)
-{
-    size_t slash = filePath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : filePath.substr(0, slash);
 }
 
 Outcome ReadAll(int descriptor, const std::string& filePath, off_t size, std::string* text)
@@ -508,7 +496,7 @@ Outcome OpenFile(RegistryStore::Mode mode, std::string* filePath, int& lockDescr
     const bool update = mode == RegistryStore::Mode::Update;
     Outcome outcome;
     if ((update && (outcome = CreateDirectories(*filePath)).Failed()) || (outcome = ResolveLink(filePath)).Failed() ||
-        (outcome = CheckFolder(DirectoryOf(*filePath))).Failed() ||
+        (outcome = CheckFolder(FolderOf(*filePath))).Failed() ||
         (update && (outcome = AcquireLock(*filePath, lockDescriptor)).Failed()))
         return outcome;
     return Load(*filePath, root);

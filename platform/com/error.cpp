@@ -1,7 +1,5 @@
 #include "com/error.h"
 
-#include "formatted_text.h"
-
 #include <cstdarg>
 #include <cstdio>
 

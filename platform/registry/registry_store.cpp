@@ -29,11 +29,9 @@ struct Outcome {
     bool Failed() const { return status != RegistryStatus::Done; }
 };
 
-#if defined(__GNUC__)
-__attribute__((format(printf, 2, 3)))
-#endif
-Outcome
-Fail(RegistryStatus status, const char* format, ...)
+Outcome Fail(RegistryStatus status, const char* format, ...) KVR_PRINTF_FORMAT(2, 3);
+
+Outcome Fail(RegistryStatus status, const char* format, ...)
 {
     va_list args;
     va_start(args, format);

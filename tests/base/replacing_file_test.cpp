@@ -132,10 +132,12 @@ TEST(ReplacingFileTest, AFifoOrAPipeIsWrittenInPlaceForItsReader)
 TEST(ReplacingFileTest, ACharacterDeviceIsWrittenInPlace)
 {
     ScratchDirectory directory;
-    // A null device of the test's own where this process may make one (as
-    // root), else a link to the system's.
+    // A null device of the test's own where this process may make one, else
+    // a link to the system's, which a fault could replace only as root.
     const std::string device = directory.File("null");
     if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+        if (geteuid() == 0)
+            GTEST_SKIP() << "no device node can be made here, and /dev/null is not put at stake";
         ASSERT_EQ(symlink("/dev/null", device.c_str()), 0);
     }
 

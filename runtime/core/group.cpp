@@ -622,9 +622,9 @@ void Group::GetColor(uint8_t* rgba) const
 
 void Group::GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const
 {
-    if (!FirstChild())
-        return;
-    uint8_t rgba[4];
+    // With no colour to answer (no children, or an empty group first) the
+    // caller's bytes stay as they were.
+    uint8_t rgba[4] = {*r, *g, *b, *a};
     Group::GetColor(rgba);
     *r = rgba[0];
     *g = rgba[1];

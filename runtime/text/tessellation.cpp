@@ -29,18 +29,27 @@ std::vector<DisplayObject*> madeGlyphs;
 
 // The tessellator and the input store serve one tessellation after another
 // (each takes its properties and callbacks anew): making them for each
-// glyph cost more than the glyph's own work. Null until they can be had.
-GLUtesselator* keptTessellator = nullptr;
-std::unique_ptr<TessVertex[]> keptInputStore;
+// glyph cost more than the glyph's own work. Null until they can be had;
+// they go with the library or program that made them.
+struct KeptTessellator {
+    ~KeptTessellator()
+    {
+        if (tess)
+            gluDeleteTess(tess);
+    }
+
+    GLUtesselator* tess = nullptr;
+    std::unique_ptr<TessVertex[]> inputStore;
+} kept;
 
 bool HaveTessellator()
 {
-    if (!keptTessellator)
-        keptTessellator = gluNewTess();
+    if (!kept.tess)
+        kept.tess = gluNewTess();
     // Left uninitialised: each record is written before the tessellator sees it.
-    if (!keptInputStore)
-        keptInputStore.reset(new (std::nothrow) TessVertex[kTessStoreSize]);
-    return keptTessellator && keptInputStore;
+    if (!kept.inputStore)
+        kept.inputStore.reset(new (std::nothrow) TessVertex[kTessStoreSize]);
+    return kept.tess && kept.inputStore;
 }
 
 // Each overflow is reported once per tessellation.
@@ -123,7 +132,7 @@ Group* Tessellate(Feed feed)
         delete group;
         return nullptr;
     }
-    GLUtesselator* tess = keptTessellator;
+    GLUtesselator* tess = kept.tess;
     gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
     outputCount = 0;
     combineCount = 0;
@@ -136,7 +145,7 @@ Group* Tessellate(Feed feed)
 
     int inputCount = 0;
     gluTessBeginPolygon(tess, nullptr);
-    feed(tess, keptInputStore.get(), &inputCount);
+    feed(tess, kept.inputStore.get(), &inputCount);
     gluTessEndPolygon(tess);
     group->InsertObjects(madeGlyphs.data(), static_cast<int>(madeGlyphs.size()));
     madeGlyphs.clear();

@@ -124,11 +124,11 @@ const FlattenedOutline& Flatten(const TT_Outline& outline, float precision)
 }
 
 // A glyph primitive takes the attributes of a new polygon, as every contour
-// polygon has them. Made once and kept.
+// polygon has them.
 DisplayObject* ContourAttributes()
 {
-    static GLPolygon* const polygon = new GLPolygon();
-    return polygon;
+    static GLPolygon polygon;
+    return &polygon;
 }
 
 } // namespace
@@ -271,7 +271,6 @@ void TrueTypeFont::CreateGlyph(char c)
         return;
     }
 
-    CacheGlyph(i, nullptr);
     TT_Get_Glyph_Outline(glyph, &outline);
     // The contours go to the tessellator as points: a polygon made of each
     // would be read for nothing but its points and the attributes that every
@@ -280,6 +279,8 @@ void TrueTypeFont::CreateGlyph(char c)
     const FlattenedOutline& flat = Flatten(outline, precision);
     const int contours = static_cast<int>(flat.counts.size());
     InstanceNameCounter += contours;
+    // The glyph cached so far stays until its successor is built: a report
+    // made meanwhile runs the event loop, which may draw it.
     Group* tessellated = TessellateContours(flat.points.data(), flat.counts.data(), contours, ContourAttributes());
     CacheGlyph(i, tessellated ? tessellated : new Group(false));
     advances[i] = static_cast<int32_t>(glyphMetrics.advance / 64);

@@ -6,22 +6,33 @@
 #include "scalar_attributes.h"
 #include "timer.h"
 
-#include <algorithm>
 #include <cstring>
 
 int InstanceNameCounter = 0;
 
 namespace {
 
+// The name of every object that has none: shared, never freed, so that an
+// object made and then named allocates its name once.
+char noName[1] = {'\0'};
+
 char* CopyName(const char* text)
 {
     size_t length = std::strlen(text);
+    if (length == 0)
+        return noName;
     if (length > static_cast<size_t>(kMaxInstanceName))
         length = kMaxInstanceName;
     char* copy = new char[length + 1];
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
+}
+
+void FreeName(char* name)
+{
+    if (name != noName)
+        delete[] name;
 }
 
 // Writes the digits of value in base 10 or 16 (upper-case) at out; answers
@@ -79,9 +90,9 @@ DisplayObject::~DisplayObject()
         CurrentEventObject = nullptr;
     ObjectWatch::Destroyed(this);
     while (!listings.empty())
-        listings.back()->ForgetObject(this);
+        listings.back()->Owner()->ForgetObject(this);
     FreeArrays();
-    delete[] name;
+    FreeName(name);
     delete[] savedModelview;
     delete[] savedProjection;
     delete[] savedViewport;
@@ -106,16 +117,20 @@ void DisplayObject::ResizeNormals(int oldCount)
     normals = resized;
 }
 
-void DisplayObject::ListedIn(ObjectList* list)
+void DisplayObject::Listed(ObjectItem* item)
 {
-    listings.push_back(list);
+    listings.Add(item);
 }
 
-void DisplayObject::UnlistedFrom(ObjectList* list)
+void DisplayObject::Unlisted(ObjectItem* item)
 {
-    auto found = std::find(listings.begin(), listings.end(), list);
-    if (found != listings.end())
-        listings.erase(found);
+    listings.Remove(item);
+}
+
+void DisplayObject::ExtentsChanged()
+{
+    for (ObjectItem* item : listings)
+        item->Owner()->ObjectExtentsChanged(item);
 }
 
 Vertex* DisplayObject::TexCoords()
@@ -154,11 +169,14 @@ void DisplayObject::SetInstanceName(const char* newName)
         return;
     char* copy = CopyName(newName);
     if (name && std::strcmp(name, copy) == 0) {
-        delete[] copy;
+        FreeName(copy);
         return;
     }
-    delete[] name;
+    char* oldName = name;
     name = copy;
+    for (ObjectItem* item : listings)
+        item->Owner()->ObjectRenamed(item, oldName);
+    FreeName(oldName);
 }
 
 const char* DisplayObject::InstanceName() const
@@ -224,6 +242,7 @@ void DisplayObject::CopyGeometry(const DisplayObject* src)
         CopyVertexArray(normals, src->normals, vertexCount);
     }
     rotationOrigin = src->rotationOrigin;
+    ExtentsChanged();
 }
 
 void DisplayObject::CopyVertices(const DisplayObject* src)
@@ -235,6 +254,7 @@ void DisplayObject::CopyVertices(const DisplayObject* src)
     location = src->location;
     std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
     rotationOrigin = src->rotationOrigin;
+    ExtentsChanged();
 }
 
 void DisplayObject::CopyAttributes(const DisplayObject* src)
@@ -279,6 +299,11 @@ void DisplayObject::ParentGroup(Group* group)
     parentGroup = group;
 }
 
+const Group* DisplayObject::AsGroup() const
+{
+    return nullptr;
+}
+
 int DisplayObject::HandleEvent(InputEvent* event)
 {
     return parentGroup ? static_cast<DisplayObject*>(parentGroup)->HandleEvent(event) : 0;
@@ -318,11 +343,13 @@ void DisplayObject::SetLocation(float x, float y, float z)
     location.x = x;
     location.y = y;
     location.z = z;
+    ExtentsChanged();
 }
 
 void DisplayObject::SetLocation(const Vertex& v)
 {
     location = v;
+    ExtentsChanged();
 }
 
 void DisplayObject::GetLocation(Vertex& out) const
@@ -340,6 +367,7 @@ void DisplayObject::GetLocation(float* x, float* y, float* z) const
 void DisplayObject::SetLocationX(float x)
 {
     location.x = x;
+    ExtentsChanged();
 }
 float DisplayObject::LocationX() const
 {
@@ -348,6 +376,7 @@ float DisplayObject::LocationX() const
 void DisplayObject::SetLocationY(float y)
 {
     location.y = y;
+    ExtentsChanged();
 }
 float DisplayObject::LocationY() const
 {
@@ -356,6 +385,7 @@ float DisplayObject::LocationY() const
 void DisplayObject::SetLocationZ(float z)
 {
     location.z = z;
+    ExtentsChanged();
 }
 float DisplayObject::LocationZ() const
 {
@@ -367,6 +397,7 @@ void DisplayObject::Translate(float dx, float dy, float dz)
     location.x += dx;
     location.y += dy;
     location.z += dz;
+    ExtentsChanged();
 }
 
 void DisplayObject::Translate(const float* d)

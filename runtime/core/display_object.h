@@ -4,15 +4,15 @@
 #include "attributes.h"
 #include "frame_link.h"
 #include "input_event.h"
+#include "listings.h"
 #include "vertex.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 class DisplayFrame;
 class Group;
-class ObjectList;
+class ObjectItem;
 class TexturePalette;
 
 // Longest instance name kept; longer names are cut.
@@ -87,6 +87,9 @@ public:
     virtual void Parent(DisplayFrame* frame);
     virtual Group* ParentGroup() const;
     virtual void ParentGroup(Group* group);
+    // This object as a group (a component too), or null: a cheaper answer
+    // than a dynamic_cast where every insertion asks.
+    virtual const Group* AsGroup() const;
 
     // Drawing and picking.
     virtual void Draw() = 0;
@@ -279,10 +282,11 @@ public:
     int UnProject(float winX, float winY, float winZ, float* objX, float* objY, float* objZ, Vertex* ray,
                   bool intersectPlane, const int32_t* viewport, const double* projection);
 
-    // Bookkeeping of the lists that hold this object, kept by their items so
-    // that a destroyed object leaves them all.
-    void ListedIn(ObjectList* list);
-    void UnlistedFrom(ObjectList* list);
+    // The list items that hold this object, kept by the items themselves so
+    // that a destroyed object leaves every list.
+    void Listed(ObjectItem* item);
+    void Unlisted(ObjectItem* item);
+    const ::Listings& Listings() const { return listings; }
 
 protected:
     // A detached copy of src's fields: no arrays, an empty name, no frame, no
@@ -294,6 +298,10 @@ protected:
     static bool IsResourceKey(const char* key);
     // Frees the vertex, texture-coordinate and normal arrays.
     void FreeArrays();
+    // Tells the groups that hold this object that its extents may have
+    // changed; every change of the location, of the vertices' positions or
+    // of their number calls it.
+    void ExtentsChanged();
     // The number of vertices the object always has (a group's eight box
     // corners), or 0 when it may have any number.
     virtual int FixedVertexCount() const;
@@ -322,7 +330,7 @@ private:
     // the key.
     static bool ApplyResource(DisplayObject* o, const char* key, const char* value);
 
-    std::vector<ObjectList*> listings; // one entry per list item holding this object
+    ::Listings listings;
     bool unknownMappingReported = false;
 };
 

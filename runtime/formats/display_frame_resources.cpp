@@ -64,8 +64,10 @@ void DisplayFrame::WriteResources(FILE* f)
 void DisplayFrame::SaveResources(const char* path)
 {
     ReplacingFile file;
-    if (!file.Open(path))
+    if (!file.Open(path)) {
+        ReportError("Unable to open file(%s)", path ? path : "");
         return;
+    }
     CLocaleScope cLocale;
     ObjectWriter writer(file.Stream());
     // A frame that is its own root (a component) writes its object lines.
@@ -75,7 +77,8 @@ void DisplayFrame::SaveResources(const char* path)
         WriteResources(file.Stream());
     if (root)
         writer.WriteTree(*root);
-    file.Commit();
+    if (!file.Commit())
+        ReportError("Unable to write file(%s)", path);
 }
 
 void DisplayFrame::LoadResources(const char* path)

@@ -216,6 +216,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              o.vertices = n > 0 ? new Vertex[n] : nullptr;
              o.normals = n > 0 ? new Vertex[n] : nullptr;
              o.vertexCount = n;
+             o.ExtentsChanged();
          }},
         {"Vertex",
          [](DisplayObject& o, const char* v) {
@@ -235,6 +236,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              vertex.b = LowByte(rgba[2]);
              vertex.a = LowByte(rgba[3]);
              o.vertices[index] = vertex;
+             o.ExtentsChanged();
          }},
         {"TexturePoint", [](DisplayObject& o, const char* v) { SetIndexedPoint(v, o.texturePoints, 4); }},
         {"NumTextureCoords",

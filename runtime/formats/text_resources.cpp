@@ -167,6 +167,7 @@ void Text::SetResource(const char* key, const char* value)
         std::copy(vertices, vertices + 4, box);
         entry.apply(*this, value);
         std::copy(box, box + 4, vertices);
+        ExtentsChanged();
         LayOutInBox();
         return;
     }

@@ -272,6 +272,7 @@ void Text::FitBoxToText()
     if (h == 0)
         h = 1;
     SizeBox(w, h);
+    ExtentsChanged();
 }
 
 void Text::FitBoxToLength()
@@ -283,6 +284,7 @@ void Text::FitBoxToLength()
     const int along = spacing == KVR_SPACING_FIXED ? ClampedWidth(static_cast<long long>(fixedSpacing) * n)
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
     SizeBox(10, along);
+    ExtentsChanged();
 }
 
 bool Text::IsMirrored() const

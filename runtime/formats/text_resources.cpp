@@ -167,7 +167,6 @@ void Text::SetResource(const char* key, const char* value)
         std::copy(vertices, vertices + 4, box);
         entry.apply(*this, value);
         std::copy(box, box + 4, vertices);
-        ExtentsChanged();
         LayOutInBox();
         return;
     }

@@ -205,7 +205,7 @@ TrueTypeFontReference* TrueTypeFontList::GetFont(const FontRequest* request)
         return chosen;
     }
     ReportError("This font could not be read.  Please select another font.");
-    chosen->SetFont(nullptr);
+    Retire(chosen);
     return nullptr;
 }
 
@@ -214,7 +214,21 @@ void TrueTypeFontList::ReleaseFont(TrueTypeFontReference* ref)
     if (!ref || ref->useCount == 0)
         return;
     if (--ref->useCount == 0)
-        ref->SetFont(nullptr);
+        Retire(ref);
+}
+
+void TrueTypeFontList::Retire(TrueTypeFontReference* ref)
+{
+    ref->SetFont(nullptr);
+    if (ref->scanned)
+        return;
+    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+        if (ReferenceOf(item) == ref) {
+            Remove(item);
+            delete ref;
+            return;
+        }
+    }
 }
 
 bool TrueTypeFontList::HasFonts() const

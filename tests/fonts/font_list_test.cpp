@@ -265,8 +265,44 @@ TEST_F(FontListTest, AFontThatCannotBeInitialisedIsDeletedAndReported)
               "Error: Could not set Font point size.  (TT_Err_Invalid_PPem)\n"
               "Error: This font could not be read.  Please select another font.\n");
     EXPECT_EQ(ref, nullptr);
-    ASSERT_EQ(list->Count(), 2) << "the reference made for size 0 stays listed";
-    EXPECT_EQ(list->ReferenceOf(list->Tail())->Font(), nullptr);
+    EXPECT_EQ(list->Count(), 1) << "the reference made for size 0 is given back";
+    EXPECT_EQ(list->ReferenceOf(list->Head())->Font(), nullptr);
+}
+
+TEST_F(FontListTest, ReferencesNobodyUsesAreGivenBackSoTheListStaysAsLongAsItsUse)
+{
+    Add("DejaVuSans.ttf", "sans.ttf", fonts);
+    auto list = MakeList();
+    TrueTypeFontReference* scanned = list->FindByName("DejaVu Sans");
+
+    // One precision after another, as a file of many precision lines asks.
+    for (int i = 1; i <= 200; ++i) {
+        const FontRequest request = Request("DejaVu Sans", 18, 5.0f + 0.01f * i);
+        TrueTypeFontReference* ref = list->GetFont(&request);
+        ASSERT_NE(ref, nullptr);
+        list->ReleaseFont(ref);
+        ASSERT_EQ(list->Count(), 1) << "after precision " << i;
+    }
+
+    // Held references stay, and equal requests still share them.
+    const FontRequest twelve = Request("DejaVu Sans", 12), fine = Request("DejaVu Sans", 18, 0.5f);
+    TrueTypeFontReference* a = list->GetFont(&twelve);
+    TrueTypeFontReference* b = list->GetFont(&twelve);
+    TrueTypeFontReference* c = list->GetFont(&fine);
+    TrueTypeFontReference* d = list->GetFont(&fine);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c, d);
+    EXPECT_EQ(a->UseCount(), 2);
+    EXPECT_EQ(list->Count(), 3);
+    list->ReleaseFont(a);
+    EXPECT_EQ(list->Count(), 3) << "still used once";
+    EXPECT_NE(a->Font(), nullptr);
+    list->ReleaseFont(b);
+    list->ReleaseFont(c);
+    list->ReleaseFont(d);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->ReferenceOf(list->Head()), scanned) << "the scanned reference stays, unloaded";
+    EXPECT_EQ(scanned->Font(), nullptr);
 }
 
 TEST(FontReference, DirectoriesAndPrecisions)

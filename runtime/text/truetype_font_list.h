@@ -55,8 +55,8 @@ private:
 // deleted when the library or program that holds it goes.
 extern TrueTypeFontList* GlobalFontList;
 
-// The system font folder as a directory path (ending in '/') in a static
-// buffer, or null when it is not known.
+// The system font folder as a directory path (ending in '/'), however long,
+// in static storage that the next call renews; null when it is not known.
 char* WindowsFontDirectory();
 
 #endif

@@ -152,7 +152,9 @@ TEST_F(FontListTest, LongPathsNeverOverflowAndAnEntryTooLongIsSkipped)
     ASSERT_LT(deep.size() + 5, 511u);
 
     auto list = MakeList();
-    list->ScanDirectory(deep.c_str());
+    EXPECT_EQ(Reported([&] { list->ScanDirectory(deep.c_str()); }),
+              "Error: Font file " + std::string(120, 'f') +
+                  ".ttf not listed: its path is longer than 511 characters\n");
     ExpectContents(*list, {{"serif.ttf", "DejaVu Serif"}, {"m.ttf", "DejaVu Sans Mono"}});
 }
 
@@ -305,6 +307,22 @@ TEST_F(FontListTest, ReferencesNobodyUsesAreGivenBackSoTheListStaysAsLongAsItsUs
     EXPECT_EQ(scanned->Font(), nullptr);
 }
 
+TEST_F(FontListTest, AListedFileReplacedByAFifoIsReportedAndNeverWaitedOn)
+{
+    Add("DejaVuSans.ttf", "sans.ttf", fonts);
+    auto list = MakeList();
+    ASSERT_EQ(unlink(fonts.File("sans.ttf").c_str()), 0);
+    FifoWatch fifo(fonts.File("sans.ttf"));
+    const FontRequest request = Request("DejaVu Sans", 12);
+    TrueTypeFontReference* ref = nullptr;
+    EXPECT_EQ(Reported([&] { ref = list->GetFont(&request); }),
+              "Error: Could not open the Font file.  (TT_Err_Could_Not_Open_File)\n"
+              "Error: Could not create Font instance.  (TT_Err_Invalid_Face_Handle)\n"
+              "Error: This font could not be read.  Please select another font.\n");
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_FALSE(fifo.Rescued()) << "the request waited for a writer";
+}
+
 TEST(FontReference, DirectoriesAndPrecisions)
 {
     TrueTypeFontReference ref;
@@ -353,6 +371,40 @@ TEST(FontFolder, IsTheRegistrysValueElseDejaVusFolder)
         setenv("KALVORIN_REGISTRY", folder.File("no-registry-here").c_str(), 1);
         ASSERT_NE(WindowsFontDirectory(), nullptr);
         EXPECT_STREQ(WindowsFontDirectory(), "/usr/share/fonts/truetype/dejavu/");
+    }
+}
+
+TEST(FontFolder, AFolderOfAnyLengthKeepsItsSeparatorAndItsFonts)
+{
+    ScratchDirectory scratch;
+    for (size_t length : {258u, 259u, 260u, 300u, 501u, 502u, 600u}) {
+        SCOPED_TRACE(length);
+        // Nested folders whose path, without a separator at the end, is length characters long.
+        std::string folder = scratch.Path() + std::to_string(length);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        while (folder.size() < length) {
+            folder += "/" + std::string(std::min<size_t>(length - folder.size() - 1, 200), 'f');
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+        }
+        ASSERT_EQ(folder.size(), length);
+        CopyFile(DejaVuPath("DejaVuSerif.ttf"), folder + "/serif.ttf");
+        FontEnvironment environment(folder);
+        ASSERT_NE(WindowsFontDirectory(), nullptr);
+        EXPECT_EQ(std::string(WindowsFontDirectory()), folder + "/");
+        ScratchDirectory given;
+        std::string reports;
+        std::unique_ptr<TrueTypeFontList> list;
+        reports = Reported([&] { list = std::make_unique<TrueTypeFontList>(given.Path().c_str()); });
+        const std::string path = folder + "/serif.ttf";
+        if (path.size() <= 511) {
+            EXPECT_EQ(reports, "");
+            EXPECT_NE(list->FindByName("DejaVu Serif"), nullptr);
+        } else {
+            EXPECT_EQ(reports, "Error: Font file serif.ttf not listed: its path is longer than 511 characters\n"
+                               "Error: The specified font directory, " +
+                                   given.Path() +
+                                   ", either cannot be read or does not contain any fonts.\nFonts will not work.\n");
+        }
     }
 }
 

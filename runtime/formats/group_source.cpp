@@ -31,11 +31,24 @@ const char* SectionOf(int mode)
     return mode == 0 ? "public" : "private";
 }
 
+// Whether an object's source is emitted: its name, and a static group's
+// class name, can be used there.
+bool HasSourceName(const DisplayObject* obj)
+{
+    const Group* group = dynamic_cast<const Group*>(obj);
+    return group && group->IsStatic ? IsStaticGroupSourceName(obj->InstanceName()) : IsSourceName(obj->InstanceName());
+}
+
 } // namespace
+
+bool Group::CheckGroupSourceName() const
+{
+    return IsStatic ? CheckStaticGroupSourceName(name) : CheckSourceName(name);
+}
 
 void Group::WriteDeclaration(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckGroupSourceName())
         return;
     if (IsStatic) {
         std::fprintf(f, "    %s_static    *%s;\n", name, name);
@@ -47,7 +60,7 @@ void Group::WriteDeclaration(FILE* f)
 
 void Group::WriteInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckGroupSourceName())
         return;
     if (comment)
         std::fprintf(f, "    // Initialization code for Group %s\n", name);
@@ -67,7 +80,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
         child->WriteInitCode(f, comment);
         // A child left out (its name reported) is not inserted either.
         const char* childName = child->InstanceName();
-        if (!IsSourceName(childName))
+        if (!HasSourceName(child))
             return;
         std::fprintf(f, "    %s->Group::InsertObject(%s);\n", name, childName);
         std::fprintf(f, "    %s->Parent(this);\n", childName);
@@ -78,7 +91,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
 
 void Group::WriteStaticClass(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckStaticGroupSourceName(name))
         return;
     std::fprintf(f, "class %s_static : public Group\n{\n", name);
     std::fprintf(f, "  public:\n");

@@ -11,8 +11,8 @@ namespace {
 
 void WriteAssignments(FILE* f, const char* variable, const Vertex& v)
 {
-    std::fprintf(f, "    %s.x = %12.6ff;    %s.y = %12.6ff;    %s.z = %12.6ff;\n", variable, v.x, variable, v.y,
-                 variable, v.z);
+    std::fprintf(f, "    %s.x = %s;    %s.y = %s;    %s.z = %s;\n", variable, SourceReal("%12.6ff", v.x).c_str(),
+                 variable, SourceReal("%12.6ff", v.y).c_str(), variable, SourceReal("%12.6ff", v.z).c_str());
 }
 
 } // namespace
@@ -41,7 +41,8 @@ void Text::WriteCreationCode(FILE* f, bool comment, const char* frame)
     WriteVertexCode(f, comment);
     std::fprintf(f, "    %s = new Text(tmpLoc,", name);
     std::fprintf(f, "vert, 4,");
-    std::fprintf(f, "\"%s\",\"%s\",%d,%ff,%s,%d);\n", text, font, fontSize, fontPrecision, frame, wordWrap ? 1 : 0);
+    std::fprintf(f, "\"%s\",\"%s\",%d,%s,%s,%d);\n", text, font, fontSize, SourceReal("%ff", fontPrecision).c_str(),
+                 frame, wordWrap ? 1 : 0);
     WriteSetterCode(f, comment);
 }
 

@@ -9,8 +9,9 @@
 
 namespace {
 
-// Writes the escaped form of in; escapeFor answers the second character of an
-// escape pair, or 0 for a byte that is copied as it is.
+// Writes the escaped form of in; escapeFor(c, previous) answers the second
+// character of an escape pair for c, which follows the input character
+// previous (0 at the start), or 0 for a byte that is copied as it is.
 template <typename EscapeFor>
 int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
 {
@@ -21,8 +22,9 @@ int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
         if (written < max - 1)
             out[written++] = c;
     };
-    for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
-        char second = escapeFor(*p);
+    const char* start = in ? in : "";
+    for (const char* p = start; *p && written < max - 1; ++p) {
+        char second = escapeFor(*p, p > start ? p[-1] : '\0');
         if (second) {
             if (written + 2 > max - 1)
                 break;
@@ -65,12 +67,12 @@ char ResourceCharacterOf(char second)
 
 int EscapeResourceString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, ResourceEscapeFor);
+    return Escape(out, in, max, [](char c, char) { return ResourceEscapeFor(c); });
 }
 
 int EscapeResourceValue(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
+    return Escape(out, in, max, [](char c, char) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
 }
 
 int UnescapeResourceValue(char* out, const char* in, int max)
@@ -90,12 +92,14 @@ int UnescapeResourceValue(char* out, const char* in, int max)
 
 int EscapeCString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c) -> char {
+    return Escape(out, in, max, [](char c, char previous) -> char {
         switch (c) {
         case '"': return '"';
         case '\n': return 'n';
         case '\r': return 'r';
         case '\\': return '\\';
+        // The second question mark of a pair, so that no trigraph forms.
+        case '?': return previous == '?' ? '?' : 0;
         default: return 0;
         }
     });

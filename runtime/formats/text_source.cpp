@@ -32,11 +32,11 @@ void Text::WriteCreationCode(FILE* f, bool comment, const char* frame)
     if (!f || !CheckSourceName(name))
         return;
     CLocaleScope cLocale;
-    char text[2 * kMaxTextLength + 1];
+    char text[4 * kMaxTextLength + 1];
     EscapeCString(text, string, sizeof text);
     // The font name is escaped too, so that the source stays valid whatever
     // the name holds.
-    char font[2 * kMaxFontName + 1];
+    char font[4 * kMaxFontName + 1];
     EscapeCString(font, fontName, sizeof font);
     WriteVertexCode(f, comment);
     std::fprintf(f, "    %s = new Text(tmpLoc,", name);

@@ -3,15 +3,15 @@
 #include "error_reporter.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <vector>
 
 namespace {
 
-// Writes the escaped form of in; escapeFor(c, previous) answers the second
-// character of an escape pair for c, which follows the input character
-// previous (0 at the start), or 0 for a byte that is copied as it is.
+// Writes the escaped form of in; escapeFor answers the second character of an
+// escape pair, or 0 for a byte that is copied as it is.
 template <typename EscapeFor>
 int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
 {
@@ -22,9 +22,8 @@ int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
         if (written < max - 1)
             out[written++] = c;
     };
-    const char* start = in ? in : "";
-    for (const char* p = start; *p && written < max - 1; ++p) {
-        char second = escapeFor(*p, p > start ? p[-1] : '\0');
+    for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
+        char second = escapeFor(*p);
         if (second) {
             if (written + 2 > max - 1)
                 break;
@@ -63,16 +62,42 @@ char ResourceCharacterOf(char second)
     }
 }
 
+// Writes c as a quoted source string holds it into escape and answers its
+// length: quotes, line ends and backslashes escaped, the second question mark
+// of a pair too, so that no trigraph forms, and every byte from 0x80 up in
+// octal, so that the source holds no text of an unknown encoding.
+int CEscapeOf(char c, char previous, char* escape)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const char* pair = nullptr;
+    switch (c) {
+    case '"': pair = "\\\""; break;
+    case '\n': pair = "\\n"; break;
+    case '\r': pair = "\\r"; break;
+    case '\\': pair = "\\\\"; break;
+    case '?': pair = previous == '?' ? "\\?" : nullptr; break;
+    default: break;
+    }
+    if (pair) {
+        std::memcpy(escape, pair, 2);
+        return 2;
+    }
+    if (byte >= 0x80)
+        return std::snprintf(escape, 8, "\\%03o", byte);
+    escape[0] = c;
+    return 1;
+}
+
 } // namespace
 
 int EscapeResourceString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c, char) { return ResourceEscapeFor(c); });
+    return Escape(out, in, max, ResourceEscapeFor);
 }
 
 int EscapeResourceValue(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c, char) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
+    return Escape(out, in, max, [](char c) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
 }
 
 int UnescapeResourceValue(char* out, const char* in, int max)
@@ -92,17 +117,20 @@ int UnescapeResourceValue(char* out, const char* in, int max)
 
 int EscapeCString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c, char previous) -> char {
-        switch (c) {
-        case '"': return '"';
-        case '\n': return 'n';
-        case '\r': return 'r';
-        case '\\': return '\\';
-        // The second question mark of a pair, so that no trigraph forms.
-        case '?': return previous == '?' ? '?' : 0;
-        default: return 0;
-        }
-    });
+    if (!out || max < 1)
+        return 0;
+    int written = 0;
+    char previous = '\0';
+    for (const char* p = in ? in : ""; *p; previous = *p++) {
+        char escape[8];
+        const int n = CEscapeOf(*p, previous, escape);
+        if (written + n > max - 1)
+            break;
+        std::memcpy(out + written, escape, static_cast<size_t>(n));
+        written += n;
+    }
+    out[written] = '\0';
+    return written;
 }
 
 void ToBackslashes(char* s, int n)

@@ -433,6 +433,15 @@ TEST(SourceEmission, EscapedStringsStayWhole)
     EXPECT_STREQ(out, "a\\r\\nb");
     EXPECT_EQ(EscapeCString(out, "?\?=?a?\?\?", sizeof out), 11) << "no trigraph forms";
     EXPECT_STREQ(out, "?\\?=?a?\\?\\?");
+    EXPECT_EQ(EscapeCString(out,
+                            "\xC3\xA9t\xFF"
+                            "9",
+                            sizeof out),
+              14)
+        << "bytes from 0x80 up in octal";
+    EXPECT_STREQ(out, "\\303\\251t\\3779");
+    EXPECT_EQ(EscapeCString(out, "abcdefghijkl\xFF", sizeof out), 12) << "an escape is never cut";
+    EXPECT_STREQ(out, "abcdefghijkl");
     EXPECT_EQ(EscapeCString(out, "abc\"", 5), 3) << "an escape pair is never cut in half";
     EXPECT_STREQ(out, "abc");
 }
@@ -537,8 +546,9 @@ TEST(SourceEmission, EmittedDesignWithTakenNamesAndExtremeValuesCompilesAndRecre
     emitted.push_back(odd);
 
     const Vertex box[4] = {Vertex(0, 0, 0), Vertex(3e38f, 0, 0), Vertex(3e38f, inf, 0), Vertex(0, inf, 0)};
-    auto* wide = static_cast<Text*>(keep(
-        new Text(Vertex(most, -most, 0), box, 4, "what?\?!?\?= ?\?/\"x\"?\?\?", "Sans?\?-", 12, inf, nullptr, true)));
+    auto* wide = static_cast<Text*>(
+        keep(new Text(Vertex(most, -most, 0), box, 4, "what?\?!?\?= ?\?/\"x\"?\?\? \xC3\xA9t\xE9\xFF\x80",
+                      "Sans?\?-\xFE", 12, inf, nullptr, true)));
     wide->SetInstanceName("Wide");
     root.InsertObject(wide);
     emitted.push_back(wide);

@@ -194,11 +194,12 @@ const char* Image::Unpack(int compressedSize, const unsigned char* const* pieces
     const uLong expected = uLong(width) * uLong(height) * uLong(components);
     stream.next_out = pixels;
     stream.avail_out = uInt(expected);
-    // Piece by piece, up to the end of the stream: a claimed size beyond
-    // what the pieces hold is never read.
+    // Piece by piece, up to the end of the stream (or of the room for the
+    // pixels): a claimed size beyond what the pieces hold is never read.
     int result = Z_OK;
     int offset = 0;
-    for (int piece = 0; offset < compressedSize && result == Z_OK; offset += kImagePieceSize, ++piece) {
+    for (int piece = 0; offset < compressedSize && result == Z_OK && stream.avail_in == 0;
+         offset += kImagePieceSize, ++piece) {
         if (!pieces[piece]) {
             inflateEnd(&stream);
             return "compressed data is missing";

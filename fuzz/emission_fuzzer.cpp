@@ -46,21 +46,105 @@ constexpr const char* kDesignClass = "EmittedDesign";
 // Names an object may get besides the input's own bytes: plain ones, and
 // ones that the emitted code uses itself or that are no identifiers.
 const char* const kNames[] = {
-    "Ball", "Pointer", "Label", "R58_ADI_ball", "_x", "static_", "x_statics", "Drawn", "text", "EOF1",
-    "GLPolygon", "Text", "Group", "Vertex", "DisplayObject", "DisplayFrame", "ComponentBase", "tmpLoc", "vert",
-    "EOF", "NULL", "TRUE", "FALSE", "stdin", "stdout", "BUFSIZ", "INT32_MAX", "GL_LINES", "GL_TRUE", "GLAPI",
-    "linux", "unix", "KVR_LOCATION", "KVR_COLOR", "TEXTURE_MAP_DECAL", "POLY_OPEN", "POLY_MODE_FILLED",
-    "ALPHA_MODE_2_LEVEL", "FLAT", "PRIVATE", "PROTECTED", "KVR_SPACING_FIXED", "KVR_TEXT_ALIGN_LEFT", "CURSOR_UP",
-    "MOUSE_PRESS", "Draw", "CreateObjects", "Calculate", "PostCreate", "Init", "Parent", "Set", "InsertObject",
-    "Panel_static", "Ball_static", "a_", "b__", "__x", "_X", "new", "class", "this", "delete", "operator",
-    "concept", "requires", "co_await", "main", "std", "printf", "size_t", "FILE", "9lives", "two words", "a-b",
-    "q\"uote", "back\\slash", "line\nbreak", "", "\xC3\xA9t\xC3\xA9", "?\?=", "a?\?/",
+    "Ball",
+    "Pointer",
+    "Label",
+    "R58_ADI_ball",
+    "_x",
+    "static_",
+    "x_statics",
+    "Drawn",
+    "text",
+    "EOF1",
+    "GLPolygon",
+    "Text",
+    "Group",
+    "Vertex",
+    "DisplayObject",
+    "DisplayFrame",
+    "ComponentBase",
+    "tmpLoc",
+    "vert",
+    "EOF",
+    "NULL",
+    "TRUE",
+    "FALSE",
+    "stdin",
+    "stdout",
+    "BUFSIZ",
+    "INT32_MAX",
+    "GL_LINES",
+    "GL_TRUE",
+    "GLAPI",
+    "linux",
+    "unix",
+    "KVR_LOCATION",
+    "KVR_COLOR",
+    "TEXTURE_MAP_DECAL",
+    "POLY_OPEN",
+    "POLY_MODE_FILLED",
+    "ALPHA_MODE_2_LEVEL",
+    "FLAT",
+    "PRIVATE",
+    "PROTECTED",
+    "KVR_SPACING_FIXED",
+    "KVR_TEXT_ALIGN_LEFT",
+    "CURSOR_UP",
+    "MOUSE_PRESS",
+    "Draw",
+    "CreateObjects",
+    "Calculate",
+    "PostCreate",
+    "Init",
+    "Parent",
+    "Set",
+    "InsertObject",
+    "Panel_static",
+    "Ball_static",
+    "a_",
+    "b__",
+    "__x",
+    "_X",
+    "new",
+    "class",
+    "this",
+    "delete",
+    "operator",
+    "concept",
+    "requires",
+    "co_await",
+    "main",
+    "std",
+    "printf",
+    "size_t",
+    "FILE",
+    "9lives",
+    "two words",
+    "a-b",
+    "q\"uote",
+    "back\\slash",
+    "line\nbreak",
+    "",
+    "\xC3\xA9t\xC3\xA9",
+    "?\?=",
+    "a?\?/",
 };
 
 // Strings and font names of texts besides the input's own bytes.
 const char* const kStrings[] = {
-    "ADI", "say \"hi\"\n\\ok\\", "what?\?!?\?= ?\?/ ?\?\?", "\t tab", "\r\n", "\\", "\"", "?", "?\?", "\xFF\x80\x01",
-    "*/ /* // \\n", "%s%d%n", "line\\\nspliced",
+    "ADI",
+    "say \"hi\"\n\\ok\\",
+    "what?\?!?\?= ?\?/ ?\?\?",
+    "\t tab",
+    "\r\n",
+    "\\",
+    "\"",
+    "?",
+    "?\?",
+    "\xFF\x80\x01",
+    "*/ /* // \\n",
+    "%s%d%n",
+    "line\\\nspliced",
 };
 
 class DesignBuilder {
@@ -90,12 +174,14 @@ public:
                              "#include \"text.h\"\n\n";
         for (Group* group : staticGroups)
             source += Captured([group](FILE* f) { group->WriteStaticClass(f); });
-        source += std::string("class ") + kDesignClass + " : public ComponentBase {\npublic:\n    " + kDesignClass +
-                  "() : ComponentBase(false) {}\n    void CreateObjects() override;\n    void PostCreate() override {}\n"
-                  "    void Calculate(double seconds) override { ComponentBase::Calculate(seconds); }\n";
+        source +=
+            std::string("class ") + kDesignClass + " : public ComponentBase {\npublic:\n    " + kDesignClass +
+            "() : ComponentBase(false) {}\n    void CreateObjects() override;\n    void PostCreate() override {}\n"
+            "    void Calculate(double seconds) override { ComponentBase::Calculate(seconds); }\n";
         source += Captured([this](FILE* f) { root.WriteMemberDeclarations(f); });
-        source += std::string("};\n\nvoid ") + kDesignClass +
-                  "::CreateObjects()\n{\n    Vertex tmpLoc;\n    Vertex vert[4];\n    (void)tmpLoc;\n    (void)vert;\n\n";
+        source +=
+            std::string("};\n\nvoid ") + kDesignClass +
+            "::CreateObjects()\n{\n    Vertex tmpLoc;\n    Vertex vert[4];\n    (void)tmpLoc;\n    (void)vert;\n\n";
         for (kvr::ListItem* item = root.Head(); item; item = item->Next()) {
             DisplayObject* top = ObjectList::ObjectOf(item);
             auto* text = dynamic_cast<Text*>(top);
@@ -167,7 +253,8 @@ private:
     // tool's to avoid.
     std::string FreshName()
     {
-        std::string name = input.Below(4) == 0 ? input.Text().substr(0, 40) : kNames[input.Below(256) % std::size(kNames)];
+        std::string name =
+            input.Below(4) == 0 ? input.Text().substr(0, 40) : kNames[input.Below(256) % std::size(kNames)];
         if (!used.insert(name.substr(0, kMaxInstanceName)).second) {
             name = "n" + std::to_string(used.size());
             used.insert(name);
@@ -217,8 +304,9 @@ private:
         const int size = input.Below(4) == 0 ? input.I32() : 12;
         const float precision = input.Real();
         const bool wrap = input.Bool();
-        Text* text = input.Bool() ? new Text(location, box, 4, string.c_str(), font.c_str(), size, precision, nullptr, wrap)
-                                  : new Text(location, string.c_str(), font.c_str(), size, precision, nullptr, wrap);
+        Text* text = input.Bool()
+                         ? new Text(location, box, 4, string.c_str(), font.c_str(), size, precision, nullptr, wrap)
+                         : new Text(location, string.c_str(), font.c_str(), size, precision, nullptr, wrap);
         text->SetSpacing(input.Below(3));
         text->SetFixedSpacing(input.I32());
         text->SetHJustification(input.Below(6));
@@ -236,10 +324,22 @@ private:
     void SetAttribute(DisplayObject* object)
     {
         static const int kIntegerKeys[] = {
-            KVR_TEXTURE_INDEX,        KVR_TEXTURE_REPEAT,          KVR_TEXTURE_MAP_MODE, KVR_TEXTURE_MIN_FILTER,
-            KVR_TEXTURE_MAG_FILTER,   KVR_POLYGON_MODE,            KVR_POLYGON_END,      KVR_POLYGON_OFFSET,
-            KVR_LINE_STIPPLE_PATTERN, KVR_LINE_STIPPLE_MULTIPLIER, KVR_VISIBILITY,       KVR_ALPHAMODE,
-            KVR_ANTIALIAS,            KVR_ZBUFFER,                 KVR_SHADING,          KVR_BLINKING,
+            KVR_TEXTURE_INDEX,
+            KVR_TEXTURE_REPEAT,
+            KVR_TEXTURE_MAP_MODE,
+            KVR_TEXTURE_MIN_FILTER,
+            KVR_TEXTURE_MAG_FILTER,
+            KVR_POLYGON_MODE,
+            KVR_POLYGON_END,
+            KVR_POLYGON_OFFSET,
+            KVR_LINE_STIPPLE_PATTERN,
+            KVR_LINE_STIPPLE_MULTIPLIER,
+            KVR_VISIBILITY,
+            KVR_ALPHAMODE,
+            KVR_ANTIALIAS,
+            KVR_ZBUFFER,
+            KVR_SHADING,
+            KVR_BLINKING,
         };
         switch (input.Below(6)) {
         case 0: {

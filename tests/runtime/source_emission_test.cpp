@@ -567,7 +567,10 @@ TEST(SourceEmission, EmittedDesignWithTakenNamesAndExtremeValuesCompilesAndRecre
     source += "Panel_static::Panel_static(void) : Group(false)\n{\n    SetInstanceName(\"Panel\");\n"
               "    IsStatic = true;\n}\nvoid Panel_static::Draw(void) {}\n\n"
               "class Design : public ComponentBase {\npublic:\n    Design() : ComponentBase(false) {}\n"
-              "    void CreateObjects() override;\n    void Dump()\n    {\n";
+              "    ~Design() override\n    {\n";
+    for (DisplayObject* object : emitted)
+        source += std::string("        delete ") + object->InstanceName() + ";\n";
+    source += "    }\n    void CreateObjects() override;\n    void Dump()\n    {\n";
     for (DisplayObject* object : emitted)
         source += std::string("        ") + object->InstanceName() + "->WriteDescription(stdout);\n";
     source += "    }\n";

@@ -1,7 +1,7 @@
 // Hostile designs emitted as source: trees of polygons, texts and groups,
 // plain and static, nested, named by the input (identifiers, the names the
 // emitted code uses itself, keywords, macros, reserved names, bytes that
-// are no identifier) and holding its values (reals that are no numbers or
+// are no identifier, names that several objects share) and holding its values (reals that are no numbers or
 // the largest floats, strings and font names with quotes, backslashes,
 // question marks and line breaks, any attribute values).
 //
@@ -40,7 +40,7 @@ namespace {
 constexpr int kMaxObjects = 48;
 constexpr int kMaxDepth = 6;
 constexpr int kMaxPoints = 6;
-// The design class and the function of the harness, which no object may be named.
+// The design class of the harness.
 constexpr const char* kDesignClass = "EmittedDesign";
 
 // Names an object may get besides the input's own bytes: plain ones, and
@@ -149,11 +149,7 @@ const char* const kStrings[] = {
 
 class DesignBuilder {
 public:
-    explicit DesignBuilder(FuzzInput& input) : input(input)
-    {
-        used.insert(kDesignClass);
-        containers.push_back(&root);
-    }
+    explicit DesignBuilder(FuzzInput& input) : input(input) { containers.push_back(&root); }
     ~DesignBuilder()
     {
         // The objects are owned here, not by their groups.
@@ -192,7 +188,7 @@ public:
                 else
                     top->WriteInitCode(f, comments);
             });
-            if (Emitted(top))
+            if (IsObjectSourceName(*top))
                 source += std::string("    DisplayFrame::InsertObject(") + top->InstanceName() + ");\n";
         }
         return source + "}\n";
@@ -248,18 +244,13 @@ private:
         containers.back()->InsertObject(object);
     }
 
-    // A name from the list or the input, made unique in the design: two
-    // objects of one name declare one member twice, which is the design
-    // tool's to avoid.
+    // A name from the list or the input; names repeat. The design class's
+    // own name is the harness's, which no object may take.
     std::string FreshName()
     {
-        std::string name =
+        const std::string name =
             input.Below(4) == 0 ? input.Text().substr(0, 40) : kNames[input.Below(256) % std::size(kNames)];
-        if (!used.insert(name.substr(0, kMaxInstanceName)).second) {
-            name = "n" + std::to_string(used.size());
-            used.insert(name);
-        }
-        return name;
+        return name == kDesignClass ? "n" : name;
     }
 
     Vertex Point()
@@ -362,13 +353,6 @@ private:
         }
     }
 
-    static bool Emitted(DisplayObject* object)
-    {
-        const Group* group = dynamic_cast<const Group*>(object);
-        return group && group->IsStatic ? IsStaticGroupSourceName(object->InstanceName())
-                                        : IsSourceName(object->InstanceName());
-    }
-
     static std::string Captured(const std::function<void(FILE*)>& write)
     {
         char* text = nullptr;
@@ -388,7 +372,6 @@ private:
     std::vector<Group*> containers;
     std::vector<Group*> staticGroups;
     std::set<const Text*> forParentTexts;
-    std::set<std::string> used;
     bool comments = false;
 };
 

@@ -161,11 +161,6 @@ protected:
     bool WriteBoxCorners();
     // Always the eight box corners.
     int FixedVertexCount() const override;
-
-private:
-    // Whether the group's name, and for a static group its class name, can
-    // be used in emitted source; reports when not.
-    bool CheckGroupSourceName() const;
 };
 
 #endif

@@ -86,14 +86,14 @@ bool Emitted(float coordinate)
 
 void DisplayObject::WriteDeclaration(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "    %s *%s;\n", ClassName(), name);
 }
 
 void DisplayObject::WriteInitCode(FILE* f, bool)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     std::fprintf(f, "    %s->Set(\n", name);

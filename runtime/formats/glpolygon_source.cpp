@@ -39,7 +39,7 @@ void WritePointArguments(FILE* f, const Vertex* points, int count)
 
 void GLPolygon::WritePolygonInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     if (comment)

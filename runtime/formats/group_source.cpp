@@ -31,24 +31,11 @@ const char* SectionOf(int mode)
     return mode == 0 ? "public" : "private";
 }
 
-// Whether an object's source is emitted: its name, and a static group's
-// class name, can be used there.
-bool HasSourceName(const DisplayObject* obj)
-{
-    const Group* group = dynamic_cast<const Group*>(obj);
-    return group && group->IsStatic ? IsStaticGroupSourceName(obj->InstanceName()) : IsSourceName(obj->InstanceName());
-}
-
 } // namespace
-
-bool Group::CheckGroupSourceName() const
-{
-    return IsStatic ? CheckStaticGroupSourceName(name) : CheckSourceName(name);
-}
 
 void Group::WriteDeclaration(FILE* f)
 {
-    if (!f || !CheckGroupSourceName())
+    if (!f || !CheckObjectSourceName(*this))
         return;
     if (IsStatic) {
         std::fprintf(f, "    %s_static    *%s;\n", name, name);
@@ -60,7 +47,7 @@ void Group::WriteDeclaration(FILE* f)
 
 void Group::WriteInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckGroupSourceName())
+    if (!f || !CheckObjectSourceName(*this))
         return;
     if (comment)
         std::fprintf(f, "    // Initialization code for Group %s\n", name);
@@ -72,7 +59,7 @@ void Group::WriteInitCode(FILE* f, bool comment)
 
 void Group::WriteGroupInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "    %s = new Group();\n", name);
     DisplayObject::WriteInitCode(f, comment);
@@ -80,7 +67,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
         child->WriteInitCode(f, comment);
         // A child left out (its name reported) is not inserted either.
         const char* childName = child->InstanceName();
-        if (!HasSourceName(child))
+        if (!IsObjectSourceName(*child))
             return;
         std::fprintf(f, "    %s->Group::InsertObject(%s);\n", name, childName);
         std::fprintf(f, "    %s->Parent(this);\n", childName);
@@ -91,7 +78,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
 
 void Group::WriteStaticClass(FILE* f)
 {
-    if (!f || !CheckStaticGroupSourceName(name))
+    if (!f || !CheckStaticGroupSourceName(name) || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "class %s_static : public Group\n{\n", name);
     std::fprintf(f, "  public:\n");

@@ -1,6 +1,7 @@
 #include "source_emission.h"
 
 #include "error_reporter.h"
+#include "group.h"
 
 #include <algorithm>
 #include <cmath>
@@ -109,6 +110,21 @@ bool Refused(const char* name, const char* why)
     return false;
 }
 
+bool IsStaticGroup(const DisplayObject& obj)
+{
+    const Group* group = dynamic_cast<const Group*>(&obj);
+    return group && group->IsStatic;
+}
+
+// Whether obj is the first object of its name in its tree.
+bool IsFirstOfItsName(const DisplayObject& obj)
+{
+    const Group* top = obj.ParentGroup();
+    while (top && top->ParentGroup())
+        top = top->ParentGroup();
+    return !top || top->FindByName(obj.InstanceName()) == &obj;
+}
+
 } // namespace
 
 bool IsSourceName(const char* name)
@@ -136,6 +152,22 @@ bool CheckStaticGroupSourceName(const char* name)
         return false;
     if (!IsStaticGroupSourceName(name))
         return Refused(name, "the name of its class is taken in emitted source");
+    return true;
+}
+
+bool IsObjectSourceName(const DisplayObject& obj)
+{
+    const char* name = obj.InstanceName();
+    return (IsStaticGroup(obj) ? IsStaticGroupSourceName(name) : IsSourceName(name)) && IsFirstOfItsName(obj);
+}
+
+bool CheckObjectSourceName(const DisplayObject& obj)
+{
+    const char* name = obj.InstanceName();
+    if (!(IsStaticGroup(obj) ? CheckStaticGroupSourceName(name) : CheckSourceName(name)))
+        return false;
+    if (!IsFirstOfItsName(obj))
+        return Refused(name, "an object before it in its tree has that name");
     return true;
 }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+class DisplayObject;
+
 // Helpers of the initialisation source that display objects emit.
 
 // Whether name can name an object in emitted source: a C++ identifier that
@@ -18,6 +20,13 @@ bool IsStaticGroupSourceName(const char* name);
 // the object's source is then left out.
 bool CheckSourceName(const char* name);
 bool CheckStaticGroupSourceName(const char* name);
+// Whether obj's source is emitted: its name passes IsSourceName (a static
+// group's IsStaticGroupSourceName), and no object before it in its tree,
+// depth first from the topmost group that holds it, bears that name, which
+// emitted source would declare twice.
+bool IsObjectSourceName(const DisplayObject& obj);
+// IsObjectSourceName, reporting a name that fails.
+bool CheckObjectSourceName(const DisplayObject& obj);
 
 // A real as emitted source writes it: with format (which carries the "f"
 // suffix where the code wants one) when it is finite, else as the compiler's

@@ -29,7 +29,7 @@ void Text::WriteInitCodeForParent(FILE* f, bool comment)
 
 void Text::WriteCreationCode(FILE* f, bool comment, const char* frame)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     char text[4 * kMaxTextLength + 1];
@@ -48,7 +48,7 @@ void Text::WriteCreationCode(FILE* f, bool comment, const char* frame)
 
 void Text::WriteVertexCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     if (comment)
@@ -64,7 +64,7 @@ void Text::WriteVertexCode(FILE* f, bool comment)
 
 void Text::WriteSetterCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     DisplayObject::WriteInitCode(f, comment);
     const char* n = name;

@@ -414,6 +414,33 @@ TEST(SourceEmission, NamesTheEmittedCodeUsesAreReportedAndSkipped)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
 }
 
+TEST(SourceEmission, OnlyTheFirstObjectOfANameInItsTreeIsEmitted)
+{
+    Group root(false), group(false);
+    GLPolygon first, nested, alone;
+    first.SetInstanceName("Twin");
+    nested.SetInstanceName("Twin");
+    group.SetInstanceName("Holder");
+    alone.SetInstanceName("Twin");
+    root.InsertObject(&first);
+    group.InsertObject(&nested);
+    root.InsertObject(&group);
+    EXPECT_TRUE(IsObjectSourceName(first));
+    EXPECT_FALSE(IsObjectSourceName(nested)) << "the first one, depth first from the top, keeps the name";
+    EXPECT_TRUE(IsObjectSourceName(alone)) << "in no tree";
+    testing::internal::CaptureStderr();
+    const std::string members = Captured([&](FILE* f) { root.WriteMemberDeclarations(f); });
+    const std::string code = Code(group);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: No source for \"Twin\": an object before it in its tree has that name\n"
+              "Error: No source for \"Twin\": an object before it in its tree has that name\n");
+    EXPECT_EQ(members, "\nprivate:\n\nprotected:\n\npublic:\n    GLPolygon *Twin;\n    Group    *Holder;\n");
+    EXPECT_FALSE(Contains(code, "Twin"));
+    group.DeleteObject(&nested);
+    root.DeleteObject(&group);
+    root.DeleteObject(&first);
+}
+
 TEST(SourceEmission, RealsThatAreNoNumbersAreEmittedSoTheyCompile)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
@@ -553,6 +580,18 @@ TEST(SourceEmission, EmittedDesignWithTakenNamesAndExtremeValuesCompilesAndRecre
     root.InsertObject(wide);
     emitted.push_back(wide);
 
+    // A second object of a name, depth first, is left out.
+    auto* later = static_cast<Group*>(keep(new Group(false)));
+    later->SetInstanceName("Later");
+    DisplayObject* twin = keep(new GLPolygon());
+    twin->SetInstanceName("Odd");
+    later->InsertObject(twin);
+    root.InsertObject(later);
+    emitted.push_back(later);
+    DisplayObject* twinText = keep(new Text(Vertex(1, 2, 0), "t", "Sans", 12, 1.0f, nullptr, false));
+    twinText->SetInstanceName("Wide");
+    root.InsertObject(twinText);
+
     auto* panel = static_cast<Group*>(keep(new Group(false)));
     panel->SetInstanceName("Panel");
     panel->IsStatic = true;
@@ -590,6 +629,11 @@ TEST(SourceEmission, EmittedDesignWithTakenNamesAndExtremeValuesCompilesAndRecre
     EXPECT_TRUE(Contains(reports, "No source for \"vert\"")) << reports;
     EXPECT_FALSE(Contains(source, "Inner")) << "the left-out group's child is left out with it";
 
+    EXPECT_TRUE(Contains(reports, "No source for \"Odd\": an object before it in its tree has that name")) << reports;
+    EXPECT_TRUE(Contains(reports, "No source for \"Wide\": an object before it in its tree has that name")) << reports;
+
+    // What is recreated: the objects emitted, without the twin in "Later".
+    later->DeleteObject(twin);
     std::string expected;
     for (DisplayObject* object : emitted)
         expected += Captured([&](FILE* f) { object->WriteDescription(f); });

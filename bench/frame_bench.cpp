@@ -1,6 +1,7 @@
 // The runtime's cost of a frame of the design against a baseline that sends
 // the same primitives, transforms, textures and per-object state with raw
-// immediate-mode OpenGL.
+// immediate-mode OpenGL: the polygons, and the label's glyphs as the
+// triangles the font made of them.
 //
 //   frame_bench [frames per round] [rounds] [viewport width in pixels]
 //
@@ -12,26 +13,35 @@
 // is small by default and Mesa's rasteriser runs on one thread
 // (LP_NUM_THREADS=1 unless set), so that the figure weighs the runtime's own
 // work (walks, state decisions, matrix saves) rather than the pixel fill.
-// Both are checked to draw the same picture first.
+// Both are checked first to draw exactly the same picture, at the design's
+// own size and in the measured viewport.
 #include "display_object.h"
 #include "error_reporter.h"
 #include "gl_test_context.h"
 #include "glpolygon.h"
+#include "glpolygon_glyph.h"
 #include "group.h"
 #include "image.h"
 #include "qro_class.h"
 #include "quantile.h"
+#include "text.h"
 #include "texture_palette.h"
 #include "timer.h"
+#include "truetype_font.h"
+#include "truetype_font_reference.h"
+#include "vertex_math.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -70,10 +80,15 @@ float RollOfFrame(int frame)
     return static_cast<float>(frame % 720) * 0.5f;
 }
 
+// A place and the point about it that an object turns about with the roll.
+struct Pivot {
+    Vertex location, origin;
+};
+
 // One polygon as the baseline sends it: the pivots it turns about with the
 // roll (outermost first), its place, texture state, alpha mode and vertices.
 struct RawPolygon {
-    std::vector<Vertex> pivots;
+    std::vector<Pivot> pivots;
     Vertex location;
     GLuint texture;
     GLfloat wrap;
@@ -109,10 +124,10 @@ RawPolygon Describe(GLPolygon* p, TexturePalette* palette, const std::vector<Dis
     RawPolygon raw;
     for (const DisplayObject* o = p; o; o = o->ParentGroup()) {
         if (Rolls(o, rolling)) {
-            Vertex location, origin;
-            o->GetLocation(location);
-            o->GetRotationPoint(origin);
-            raw.pivots.insert(raw.pivots.begin(), Vertex(location.x + origin.x, location.y + origin.y, 0));
+            Pivot pivot;
+            o->GetLocation(pivot.location);
+            o->GetRotationPoint(pivot.origin);
+            raw.pivots.insert(raw.pivots.begin(), pivot);
         }
     }
     p->GetLocation(raw.location);
@@ -127,6 +142,81 @@ RawPolygon Describe(GLPolygon* p, TexturePalette* palette, const std::vector<Dis
     raw.gouraud = p->Shading() == GOURAUD;
     raw.vertices.assign(p->Vertices(), p->Vertices() + p->VertexCount());
     raw.texCoords.assign(p->TexCoords(), p->TexCoords() + p->VertexCount());
+    return raw;
+}
+
+// One glyph of a text as the baseline sends it: its pen position and its
+// primitives' triangles.
+struct RawGlyph {
+    float x, y;
+    std::vector<Vertex> triangles;
+};
+
+// A text as the baseline sends it (its box is neither filled nor outlined).
+struct RawText {
+    Vertex location;
+    float angles[3];
+    uint8_t color[4];
+    int alphaMode;
+    std::vector<RawGlyph> glyphs;
+};
+
+void AppendTriangle(std::vector<Vertex>* to, const Vertex& a, const Vertex& b, const Vertex& c)
+{
+    to->push_back(a);
+    to->push_back(b);
+    to->push_back(c);
+}
+
+// The triangles of a glyph's primitives, each in the order and winding its
+// triangles, fans and strips give it.
+std::vector<Vertex> GlyphTriangles(const Group& glyph)
+{
+    std::vector<Vertex> triangles;
+    for (kvr::ListItem* item = glyph.Head(); item; item = item->Next()) {
+        const auto* primitive = static_cast<const GLPolygonGlyph*>(ObjectList::ObjectOf(item));
+        const Vertex* v = primitive->Vertices();
+        const int n = primitive->VertexCount();
+        for (int i = 0; i + 2 < n; i += primitive->PrimitiveMode() == GL_TRIANGLES ? 3 : 1) {
+            if (primitive->PrimitiveMode() == GL_TRIANGLE_FAN)
+                AppendTriangle(&triangles, v[0], v[i + 1], v[i + 2]);
+            else if (primitive->PrimitiveMode() == GL_TRIANGLE_STRIP && i % 2 == 1)
+                AppendTriangle(&triangles, v[i + 1], v[i], v[i + 2]);
+            else
+                AppendTriangle(&triangles, v[i], v[i + 1], v[i + 2]);
+        }
+    }
+    return triangles;
+}
+
+// The pen positions of a text's characters, as its drawing places them (one
+// line, proportional spacing, without word wrap), after it was drawn once.
+RawText DescribeText(Text& text)
+{
+    RawText raw;
+    text.GetLocation(raw.location);
+    std::copy(text.BoxAngles(), text.BoxAngles() + 3, raw.angles);
+    std::copy(text.TextColor(), text.TextColor() + 4, raw.color);
+    raw.alphaMode = text.AlphaMode();
+    TrueTypeFont& font = *text.FontReference()->Font();
+    const Vertex* box = text.Vertices();
+    const float boxHeight = static_cast<float>(VertexDistance2D(box[0], box[3]));
+    const float y = (boxHeight + font.Height()) * 0.5f - font.Height() - font.Descender();
+    const char* line = text.GetString();
+    const int n = static_cast<int>(std::strlen(line)) + 1;
+    const double boxWidth = static_cast<float>(VertexDistance(box[0], box[1]));
+    const double width = text.FirstLineWidth(line, n);
+    double start = 0.0;
+    if (text.HJustification() == KVR_TEXT_ALIGN_RIGHT)
+        start = boxWidth - width;
+    else if (text.HJustification() == KVR_TEXT_ALIGN_CENTER)
+        start = (boxWidth - width) * 0.5;
+    float pen = static_cast<float>(start);
+    for (const char* c = line; *c; ++c) {
+        const unsigned char i = static_cast<unsigned char>(*c);
+        raw.glyphs.push_back({pen, y, GlyphTriangles(*font.Glyph(i))});
+        pen += static_cast<float>(font.Advance(i));
+    }
     return raw;
 }
 
@@ -153,7 +243,29 @@ void RestoreBlending(int mode)
 // One frame of the baseline: the state the runtime repeats for every object
 // but never changes here (fill, no depth test, flat shading) once, the rest
 // per polygon.
-void SendRawFrame(const std::vector<RawPolygon>& polygons, const Vertex& componentLocation, float roll)
+void SendRawText(const RawText& text)
+{
+    SendAlphaMode(text.alphaMode);
+    glPushMatrix();
+    glTranslatef(text.location.x, text.location.y, text.location.z);
+    glRotatef(-text.angles[1], 0, 1, 0);
+    glRotatef(-text.angles[0], 1, 0, 0);
+    glRotatef(-text.angles[2], 0, 0, 1);
+    glColor4ubv(text.color);
+    for (const RawGlyph& glyph : text.glyphs) {
+        glTranslatef(glyph.x, glyph.y, 0);
+        glBegin(GL_TRIANGLES);
+        for (const Vertex& v : glyph.triangles)
+            glVertex3f(v.x, v.y, v.z);
+        glEnd();
+        glTranslatef(-glyph.x, -glyph.y, -0.0f);
+    }
+    glPopMatrix();
+    RestoreBlending(text.alphaMode);
+}
+
+void SendRawFrame(const std::vector<RawPolygon>& polygons, const RawText& label, const Vertex& componentLocation,
+                  float roll)
 {
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_DEPTH_TEST);
@@ -163,10 +275,13 @@ void SendRawFrame(const std::vector<RawPolygon>& polygons, const Vertex& compone
     for (const RawPolygon& p : polygons) {
         SendAlphaMode(p.alphaMode);
         glPushMatrix();
-        for (const Vertex& pivot : p.pivots) {
-            glTranslatef(pivot.x, pivot.y, 0);
+        for (const Pivot& pivot : p.pivots) {
+            const Vertex &at = pivot.location, &origin = pivot.origin;
+            glTranslatef(at.x, at.y, at.z);
+            glTranslatef(origin.x, origin.y, origin.z);
             glRotatef(roll, 0, 0, 1);
-            glTranslatef(-pivot.x, -pivot.y, 0);
+            glTranslatef(-origin.x, -origin.y, -origin.z);
+            glTranslatef(-at.x, -at.y, -at.z);
         }
         glTranslatef(p.location.x, p.location.y, p.location.z);
         glEnable(GL_TEXTURE_2D);
@@ -190,6 +305,7 @@ void SendRawFrame(const std::vector<RawPolygon>& polygons, const Vertex& compone
         glPopMatrix();
         RestoreBlending(p.alphaMode);
     }
+    SendRawText(label);
     glPopMatrix();
 }
 
@@ -221,19 +337,13 @@ Rates FramesPerSecond(int frames, int* next, const std::function<void(int)>& fra
     return {frames / wall.count(), frames / (ProcessorSeconds() - processorStart)};
 }
 
-// Pixels where the two pictures differ by more than a rounding step.
+// Pixels where the two pictures differ at all.
 int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     int differing = 0;
-    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        for (size_t c = 0; c < 3; ++c) {
-            if (std::abs(a[i + c] - b[i + c]) > 2) {
-                ++differing;
-                break;
-            }
-        }
-    }
-    return differing;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        differing += !std::equal(a.begin() + i, a.begin() + i + 4, b.begin() + i);
+    return differing + static_cast<int>(std::max(a.size(), b.size()) - std::min(a.size(), b.size())) / 4;
 }
 
 void PrintRatios(const char* label, const std::vector<double>& ratios)
@@ -241,6 +351,60 @@ void PrintRatios(const char* label, const std::vector<double>& ratios)
     std::printf("%-21s %8.3f median, %.3f .. %.3f between quartiles, %.3f .. %.3f overall\n", label,
                 Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0.0),
                 Quantile(ratios, 1.0));
+}
+
+// The design's frames and the baseline's, in the current context (which
+// holds the textures the baseline binds) and a viewport of width x height.
+class Frames {
+public:
+    Frames(qro_class& design, int width, int height) : design(design), width(width), height(height)
+    {
+        for (GLPolygon* p :
+             {design.R58_ADI_ball, design.R58_arrow_gauge1, design.R58_arrow_gauge2, design.R58_overlay,
+              design.R58_turn_coordinator, design.R58_ADI_panel, design.R58_bottom_indicator, design.R58_horizon,
+              design.R58_off_flag1, design.R58_off_flag2, design.R58_off_flag3, design.R58_vertical_indicator}) {
+            if (p->Visible())
+                polygons.push_back(Describe(p, design.Palette(), rolling));
+        }
+        design.GetLocation(componentLocation);
+        Design(0); // builds the label's glyphs and turns its box onto the axes
+        label = DescribeText(*design.D16FD12);
+    }
+
+    void Design(int i)
+    {
+        BeginFrame(width, height);
+        for (DisplayObject* o : rolling)
+            o->SetDynamicRotation(RollOfFrame(i), 2);
+        design.Calculate(clock.Elapsed());
+        glPushMatrix();
+        design.Draw();
+        glPopMatrix();
+    }
+
+    void Raw(int i)
+    {
+        BeginFrame(width, height);
+        SendRawFrame(polygons, label, componentLocation, RollOfFrame(i));
+    }
+
+private:
+    qro_class& design;
+    const int width, height;
+    const std::vector<DisplayObject*> rolling = {design.R58_ADI_ball, design.R58_arrow_gauges};
+    Timer clock;
+    std::vector<RawPolygon> polygons; // the design's, in its drawing order
+    RawText label;
+    Vertex componentLocation;
+};
+
+// The pixels by which the two pictures of a turned frame differ.
+int PictureDifference(GlTestContext& context, Frames& frames)
+{
+    frames.Design(75);
+    const std::vector<uint8_t> designPicture = context.ReadRgba();
+    frames.Raw(75);
+    return DifferingPixels(designPicture, context.ReadRgba());
 }
 
 } // namespace
@@ -253,46 +417,32 @@ int main(int argc, char** argv)
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 21;
     const int width = argc > 3 ? std::max(8, std::atoi(argv[3])) : 33;
     const int height = static_cast<int>(width * kDesignHeight / kDesignWidth + 0.5);
+    qro_class design;
+    design.CreateObjects();
+
+    // Both draw the same picture at the design's own size: one unit a pixel.
+    const int fullWidth = static_cast<int>(std::ceil(kDesignWidth)),
+              fullHeight = static_cast<int>(std::ceil(kDesignHeight));
+    int fullDifference = 0;
+    {
+        GlTestContext full(fullWidth, fullHeight);
+        if (!full.Valid()) {
+            std::fprintf(stderr, "frame_bench: %s\n", full.Error().c_str());
+            return 1;
+        }
+        Frames check(design, fullWidth, fullHeight);
+        fullDifference = PictureDifference(full, check);
+    }
+
     GlTestContext context(width, height);
     if (!context.Valid()) {
         std::fprintf(stderr, "frame_bench: %s\n", context.Error().c_str());
         return 1;
     }
-    qro_class design;
-    design.CreateObjects();
-    const std::vector<DisplayObject*> rolling = {design.R58_ADI_ball, design.R58_arrow_gauges};
-    Timer clock;
-    auto designFrame = [&](int i) {
-        BeginFrame(width, height);
-        for (DisplayObject* o : rolling)
-            o->SetDynamicRotation(RollOfFrame(i), 2);
-        design.Calculate(clock.Elapsed());
-        glPushMatrix();
-        design.Draw();
-        glPopMatrix();
-    };
-
-    // The design's polygons in its drawing order.
-    std::vector<RawPolygon> polygons;
-    for (GLPolygon* p :
-         {design.R58_ADI_ball, design.R58_arrow_gauge1, design.R58_arrow_gauge2, design.R58_overlay,
-          design.R58_turn_coordinator, design.R58_ADI_panel, design.R58_bottom_indicator, design.R58_horizon,
-          design.R58_off_flag1, design.R58_off_flag2, design.R58_off_flag3, design.R58_vertical_indicator}) {
-        if (p->Visible())
-            polygons.push_back(Describe(p, design.Palette(), rolling));
-    }
-    Vertex componentLocation;
-    design.GetLocation(componentLocation);
-    auto rawFrame = [&](int i) {
-        BeginFrame(width, height);
-        SendRawFrame(polygons, componentLocation, RollOfFrame(i));
-    };
-
-    // Both draw the same picture (checked at a turned roll), and warm up.
-    designFrame(75);
-    std::vector<uint8_t> designPicture = context.ReadRgba();
-    rawFrame(75);
-    std::vector<uint8_t> rawPicture = context.ReadRgba();
+    Frames both(design, width, height);
+    const int difference = PictureDifference(context, both);
+    auto designFrame = [&](int i) { both.Design(i); };
+    auto rawFrame = [&](int i) { both.Raw(i); };
     int warm = 0;
     FramesPerSecond(frames, &warm, designFrame);
     FramesPerSecond(frames, &warm, rawFrame);
@@ -315,12 +465,15 @@ int main(int argc, char** argv)
     std::printf("renderer:             %s (LP_NUM_THREADS=%s)\n",
                 reinterpret_cast<const char*>(glGetString(GL_RENDERER)), threads ? threads : "unset");
     std::printf("viewport:             %d x %d pixels, %d rounds of %d frames each\n", width, height, rounds, frames);
-    std::printf("pictures differ in:   %d of %d pixels\n", DifferingPixels(designPicture, rawPicture), width * height);
     std::printf("design frames:        %8.1f fps (median)\n", Quantile(designRates, 0.5));
     std::printf("raw immediate mode:   %8.1f fps (median)\n", Quantile(rawRates, 0.5));
     PrintRatios("ratio design/raw:", wallRatios);
     PrintRatios("  by processor time:", processorRatios);
     std::printf("runtime's own work:   %8.1f us of processor time a frame (median), %.1f .. %.1f between quartiles\n",
                 Quantile(extraMicroseconds, 0.5), Quantile(extraMicroseconds, 0.25), Quantile(extraMicroseconds, 0.75));
+    std::printf("%s: the baseline draws the design's picture, label included: %d of %d pixels differ at %d x %d, %d "
+                "of %d at %d x %d (bound 0)\n",
+                fullDifference == 0 && difference == 0 ? "goal met" : "goal missed", fullDifference,
+                fullWidth * fullHeight, fullWidth, fullHeight, difference, width * height, width, height);
     return 0;
 }

@@ -30,23 +30,12 @@ namespace {
 HDC currentDC = nullptr;
 HGLRC currentContext = nullptr;
 
-// The display's OpenGL visuals; pixel format n is entry n - 1.
-std::vector<XVisualInfo> OpenGLVisuals(Display* display)
-{
-    XVisualInfo pattern{};
-    pattern.screen = DefaultScreen(display);
-    int count = 0;
-    XVisualInfo* all = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
-    std::vector<XVisualInfo> visuals;
-    for (int i = 0; i < count; ++i) {
-        int usesGL = 0;
-        if (glXGetConfig(display, &all[i], GLX_USE_GL, &usesGL) == 0 && usesGL)
-            visuals.push_back(all[i]);
-    }
-    if (all)
-        XFree(all);
-    return visuals;
-}
+// One OpenGL visual of a display: a pixel format, described when first asked.
+struct PixelFormat {
+    XVisualInfo visual;
+    bool described;
+    PIXELFORMATDESCRIPTOR descriptor;
+};
 
 int Config(Display* display, XVisualInfo& visual, int attribute)
 {
@@ -106,6 +95,47 @@ PIXELFORMATDESCRIPTOR Describe(Display* display, XVisualInfo& visual)
     return pfd;
 }
 
+// The display's OpenGL visuals, found once for the process; pixel format n
+// is entry n - 1.
+std::vector<PixelFormat>& PixelFormats(Display* display)
+{
+    static std::map<Display*, std::vector<PixelFormat>> byDisplay;
+    auto found = byDisplay.find(display);
+    if (found != byDisplay.end())
+        return found->second;
+    std::vector<PixelFormat>& formats = byDisplay[display];
+    XVisualInfo pattern{};
+    pattern.screen = DefaultScreen(display);
+    int count = 0;
+    XVisualInfo* all = XGetVisualInfo(display, VisualScreenMask, &pattern, &count);
+    for (int i = 0; i < count; ++i) {
+        int usesGL = 0;
+        if (glXGetConfig(display, &all[i], GLX_USE_GL, &usesGL) == 0 && usesGL)
+            formats.push_back({all[i], false, {}});
+    }
+    if (all)
+        XFree(all);
+    return formats;
+}
+
+// Pixel format number format of the display, null when there is none.
+PixelFormat* FindFormat(Display* display, int format)
+{
+    std::vector<PixelFormat>& formats = PixelFormats(display);
+    if (format < 1 || format > static_cast<int>(formats.size()))
+        return nullptr;
+    return &formats[static_cast<size_t>(format - 1)];
+}
+
+const PIXELFORMATDESCRIPTOR& Described(Display* display, PixelFormat& format)
+{
+    if (!format.described) {
+        format.descriptor = Describe(display, format.visual);
+        format.described = true;
+    }
+    return format.descriptor;
+}
+
 bool Meets(const PIXELFORMATDESCRIPTOR& has, const PIXELFORMATDESCRIPTOR& wants)
 {
     const DWORD required = wants.dwFlags & (PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER);
@@ -117,15 +147,13 @@ int Distance(const PIXELFORMATDESCRIPTOR& has, const PIXELFORMATDESCRIPTOR& want
     return std::abs(has.cColorBits - wants.cColorBits) + std::abs(has.cDepthBits - wants.cDepthBits);
 }
 
-// All contexts of a display share textures with this one, which lives as long
-// as the process so that the texture namespace survives every window.
-GLXContext ShareRoot(Display* display, XVisualInfo& visual)
+// All contexts of a display share textures with the first one made on it,
+// which lives as long as the process (its handle can be deleted like any
+// other) so that the texture namespace survives every window.
+GLXContext& ShareRoot(Display* display)
 {
     static std::map<Display*, GLXContext> roots;
-    GLXContext& root = roots[display];
-    if (!root)
-        root = glXCreateContext(display, &visual, nullptr, True);
-    return root;
+    return roots[display];
 }
 
 } // namespace
@@ -156,13 +184,18 @@ int ChoosePixelFormat(HDC hdc, const PIXELFORMATDESCRIPTOR* pfd)
 {
     if (!hdc || !pfd)
         return 0;
-    std::vector<XVisualInfo> visuals = OpenGLVisuals(hdc->display);
+    std::vector<PixelFormat>& formats = PixelFormats(hdc->display);
+    // The window's own visual, when it meets the requirements, is nearest.
+    for (size_t i = 0; i < formats.size(); ++i) {
+        if (formats[i].visual.visualid == hdc->visual && Meets(Described(hdc->display, formats[i]), *pfd))
+            return static_cast<int>(i) + 1;
+    }
     int best = 0, bestDistance = 0;
-    for (size_t i = 0; i < visuals.size(); ++i) {
-        PIXELFORMATDESCRIPTOR has = Describe(hdc->display, visuals[i]);
+    for (size_t i = 0; i < formats.size(); ++i) {
+        const PIXELFORMATDESCRIPTOR& has = Described(hdc->display, formats[i]);
         if (!Meets(has, *pfd))
             continue;
-        int distance = visuals[i].visualid == hdc->visual ? -1 : Distance(has, *pfd);
+        int distance = Distance(has, *pfd);
         if (best == 0 || distance < bestDistance) {
             best = static_cast<int>(i) + 1;
             bestDistance = distance;
@@ -177,8 +210,8 @@ BOOL SetPixelFormat(HDC hdc, int format, const PIXELFORMATDESCRIPTOR*)
         return FALSE;
     if (hdc->format != 0)
         return hdc->format == format;
-    std::vector<XVisualInfo> visuals = OpenGLVisuals(hdc->display);
-    if (format < 1 || format > static_cast<int>(visuals.size()) || visuals[format - 1].visualid != hdc->visual)
+    const PixelFormat* found = FindFormat(hdc->display, format);
+    if (!found || found->visual.visualid != hdc->visual)
         return FALSE;
     hdc->format = format;
     return TRUE;
@@ -193,14 +226,14 @@ int DescribePixelFormat(HDC hdc, int format, UINT bytes, PIXELFORMATDESCRIPTOR* 
 {
     if (!hdc)
         return 0;
-    std::vector<XVisualInfo> visuals = OpenGLVisuals(hdc->display);
-    if (format < 1 || format > static_cast<int>(visuals.size()))
+    PixelFormat* found = FindFormat(hdc->display, format);
+    if (!found)
         return 0;
     if (pfd) {
-        PIXELFORMATDESCRIPTOR described = Describe(hdc->display, visuals[format - 1]);
+        const PIXELFORMATDESCRIPTOR& described = Described(hdc->display, *found);
         std::memcpy(pfd, &described, bytes < sizeof described ? bytes : sizeof described);
     }
-    return static_cast<int>(visuals.size());
+    return static_cast<int>(PixelFormats(hdc->display).size());
 }
 
 HPALETTE CreatePalette(const LOGPALETTE* palette)
@@ -240,11 +273,15 @@ HGLRC wglCreateContext(HDC hdc)
 {
     if (!hdc || hdc->format == 0)
         return nullptr;
-    std::vector<XVisualInfo> visuals = OpenGLVisuals(hdc->display);
-    XVisualInfo& visual = visuals[hdc->format - 1];
-    GLXContext context = glXCreateContext(hdc->display, &visual, ShareRoot(hdc->display, visual), True);
+    PixelFormat* format = FindFormat(hdc->display, hdc->format);
+    if (!format)
+        return nullptr;
+    GLXContext& root = ShareRoot(hdc->display);
+    GLXContext context = glXCreateContext(hdc->display, &format->visual, root, True);
     if (!context)
         return nullptr;
+    if (!root)
+        root = context;
     return new HGLRC__{hdc->display, context};
 }
 
@@ -270,7 +307,8 @@ BOOL wglDeleteContext(HGLRC context)
         return FALSE;
     if (context == currentContext)
         wglMakeCurrent(nullptr, nullptr);
-    glXDestroyContext(context->display, context->context);
+    if (context->context != ShareRoot(context->display))
+        glXDestroyContext(context->display, context->context);
     delete context;
     return TRUE;
 }

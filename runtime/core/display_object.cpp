@@ -6,7 +6,6 @@
 #include "timer.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 int InstanceNameCounter = 0;
@@ -22,6 +21,21 @@ char* CopyName(const char* text)
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
+}
+
+// Writes the digits of value in base 10 or 16 (upper-case) at out; answers
+// the end of what it wrote.
+char* WriteDigits(char* out, unsigned long value, unsigned long base)
+{
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = "0123456789ABCDEF"[value % base];
+        value /= base;
+    } while (value);
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
 }
 
 Vertex* NewVertices(int count)
@@ -117,8 +131,18 @@ Vertex* DisplayObject::TexturePoints()
 
 void DisplayObject::GenerateInstanceName()
 {
+    // What "D%lX%d" makes of the clock's seconds and the counter, written
+    // directly: every glyph primitive is named, and the formatter would
+    // cost more than the rest of its construction.
     char text[64];
-    std::snprintf(text, sizeof text, "D%lX%d", static_cast<unsigned long>(ObjectClock.Seconds()), InstanceNameCounter);
+    char* end = text;
+    *end++ = 'D';
+    end = WriteDigits(end, static_cast<unsigned long>(ObjectClock.Seconds()), 16);
+    const long counter = InstanceNameCounter;
+    if (counter < 0)
+        *end++ = '-';
+    end = WriteDigits(end, static_cast<unsigned long>(counter < 0 ? -counter : counter), 10);
+    *end = '\0';
     ++InstanceNameCounter;
     SetInstanceName(text);
 }

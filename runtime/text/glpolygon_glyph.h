@@ -2,6 +2,7 @@
 #define KVR_GLPOLYGON_GLYPH_H
 
 #include "display_object.h"
+#include "object_list.h"
 
 // One primitive of a tessellated glyph: its vertices, in absolute
 // coordinates (not relative to the location, which is the first vertex), and
@@ -29,5 +30,11 @@ public:
 private:
     int32_t primitiveMode;
 };
+
+// Draws the primitives of one glyph in as few glBegin/glEnd batches as their
+// modes allow: runs of triangles, fans and strips go as one batch of
+// separate triangles (each with the vertex order and winding its primitive
+// gives it, so the same pixels are drawn); anything else draws itself.
+void DrawGlyphPrimitives(const ObjectList& primitives);
 
 #endif

@@ -165,10 +165,11 @@ void GLAPIENTRY TessEndCallback()
     combineCount = 0;
     if (n < 1 || !resultGroup)
         return;
-    std::unique_ptr<Vertex[]> records(new Vertex[n]);
+    // The glyph copies the records: one store serves every primitive.
+    static Vertex records[kTessStoreSize];
     for (int i = 0; i < n; ++i)
         TessMakeVertexRecord(outputStore[i], &records[i]);
-    GLPolygonGlyph* glyph = new GLPolygonGlyph(n, records.get());
+    GLPolygonGlyph* glyph = new GLPolygonGlyph(n, records);
     CopyDisplayAttributes(outputStore[0].source, glyph);
     glyph->SetPrimitiveMode(static_cast<int>(primitiveType));
     resultGroup->InsertObject(glyph);

@@ -239,7 +239,9 @@ void TrueTypeFont::CreateGlyph(char c)
         return;
     }
 
-    Vertex working[kFlattenRoom];
+    // Flattening writes positions only: the records keep their default
+    // colour from one glyph to the next.
+    static Vertex working[kFlattenRoom];
     CacheGlyph(i, nullptr);
     TT_Get_Glyph_Outline(glyph, &outline);
     Group contours(false);

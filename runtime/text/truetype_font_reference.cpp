@@ -1,5 +1,6 @@
 #include "truetype_font_reference.h"
 
+#include "glpolygon_glyph.h"
 #include "group.h"
 
 #include <GL/gl.h>
@@ -146,8 +147,7 @@ float TrueTypeFontReference::DrawCharacter(char c, float x, float y, float z)
         return 0.0f;
     const Group* glyph = GlyphOf(*font, c);
     glTranslatef(x, y, z);
-    for (kvr::ListItem* item = glyph->Head(); item; item = item->Next())
-        ObjectList::ObjectOf(item)->Draw();
+    DrawGlyphPrimitives(*glyph);
     glTranslatef(-x, -y, -z);
     return static_cast<float>(font->Advance(static_cast<unsigned char>(c)));
 }

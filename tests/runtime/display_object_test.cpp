@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -61,6 +62,21 @@ TEST(DisplayObjectTest, GeneratedNamesCarryTheClockSecondsAndTheCounter)
     std::snprintf(expectedB, sizeof expectedB, "D%lX%d", seconds, counter + 1);
     EXPECT_STREQ(a.InstanceName(), expectedA);
     EXPECT_STREQ(b.InstanceName(), expectedB);
+}
+
+TEST(DisplayObjectTest, GeneratedNamesMatchTheFormatAtEveryCounter)
+{
+    const int saved = InstanceNameCounter;
+    for (int counter : {0, 9, 10, 12345, INT_MAX - 1, -1, -10, INT_MIN}) {
+        SCOPED_TRACE(counter);
+        InstanceNameCounter = counter;
+        TestShape o;
+        o.GenerateInstanceName();
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "D%lX%d", static_cast<unsigned long>(ObjectClock.Seconds()), counter);
+        EXPECT_STREQ(o.InstanceName(), expected);
+    }
+    InstanceNameCounter = saved;
 }
 
 TEST(DisplayObjectTest, InstanceNamesAreKeptCutOrIgnored)

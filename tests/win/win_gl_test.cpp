@@ -7,8 +7,12 @@
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 
 namespace {
+
+// The glXGetConfig calls of this program, counted by the wrapper below.
+int glxConfigQueries = 0;
 
 const PIXELFORMATDESCRIPTOR kWanted = {40,
                                        1,
@@ -79,6 +83,14 @@ protected:
 
 } // namespace
 
+extern "C" int glXGetConfig(Display* display, XVisualInfo* visual, int attribute, int* value)
+{
+    using Query = int (*)(Display*, XVisualInfo*, int, int*);
+    static const Query real = reinterpret_cast<Query>(dlsym(RTLD_NEXT, "glXGetConfig"));
+    ++glxConfigQueries;
+    return real(display, visual, attribute, value);
+}
+
 TEST_F(GlWindowTest, ChoosesTheWindowsOwnFormatAndDescribesIt)
 {
     int format = ChoosePixelFormat(hdc, &kWanted);
@@ -147,6 +159,52 @@ TEST_F(GlWindowTest, TexturesOutliveTheContextThatMadeThem)
     EXPECT_TRUE(glIsTexture(texture));
     glDeleteTextures(1, &texture);
     wglDeleteContext(third);
+}
+
+TEST_F(GlWindowTest, FormatsAreDescribedOnceForTheDisplay)
+{
+    HGLRC first = MakeContext();
+    ASSERT_NE(first, nullptr);
+    PIXELFORMATDESCRIPTOR described{};
+    ASSERT_NE(DescribePixelFormat(hdc, GetPixelFormat(hdc), sizeof described, &described), 0);
+    wglDeleteContext(first);
+
+    // A second set-up on a new window asks the display nothing again.
+    ReleaseWindowDC(hdc);
+    hdc = CreateWindowDC(display, window);
+    const int queries = glxConfigQueries;
+    HGLRC second = MakeContext();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(DescribePixelFormat(hdc, GetPixelFormat(hdc), sizeof described, &described), 0);
+    EXPECT_EQ(glxConfigQueries, queries);
+    wglDeleteContext(second);
+}
+
+TEST_F(GlWindowTest, EveryContextStartsFromFreshState)
+{
+    HGLRC first = MakeContext();
+    ASSERT_TRUE(wglMakeCurrent(hdc, first));
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(1, 0, 0, 1);
+    glMatrixMode(GL_PROJECTION);
+    glTranslatef(5, 0, 0);
+    wglDeleteContext(first);
+
+    for (int i = 0; i < 2; ++i) {
+        HGLRC next = wglCreateContext(hdc);
+        ASSERT_TRUE(wglMakeCurrent(hdc, next));
+        EXPECT_FALSE(glIsEnabled(GL_DEPTH_TEST));
+        GLfloat clear[4] = {-1, -1, -1, -1}, projection[16] = {};
+        glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+        EXPECT_EQ(clear[0], 0.0f);
+        glGetFloatv(GL_PROJECTION_MATRIX, projection);
+        EXPECT_EQ(projection[12], 0.0f);
+        GLint mode = 0;
+        glGetIntegerv(GL_MATRIX_MODE, &mode);
+        EXPECT_EQ(mode, GL_MODELVIEW);
+        glEnable(GL_DEPTH_TEST);
+        wglDeleteContext(next);
+    }
 }
 
 TEST(PaletteTest, PalettesAreKeptAndFreed)

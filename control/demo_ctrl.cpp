@@ -3,6 +3,7 @@
 #include "afx_registration.h"
 #include "control_module.h"
 #include "demo_ids.h"
+#include "error_reporter.h"
 #include "input_event.h"
 #include "qro_class.h"
 #include "timer.h"
@@ -220,6 +221,11 @@ void CdemoCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&)
         InitGLContext(hdc, &bounds);
         m_rcFirstBounds = bounds;
     }
+    // A report's box runs the event loop while the design may be in the
+    // middle of a frame: no frame is drawn inside it (the window keeps the
+    // last one) and the ticks draw again once it is closed.
+    if (ReportBoxOpen())
+        return;
     SelectPalette(hdc, m_hPalette, FALSE);
     RealizePalette(hdc);
     if (!m_hGLRC || !wglMakeCurrent(hdc, m_hGLRC)) {
@@ -362,7 +368,8 @@ void CdemoCtrl::OnCaptureChanged(HWND)
 
 BOOL CdemoCtrl::ForwardMouseEvent(int kind, int subtype, int button, UINT flags, int x, int y)
 {
-    if (!m_pDesign || kind != EVENT_MOUSE)
+    // While a report's box is open the design's routing may be in use.
+    if (!m_pDesign || kind != EVENT_MOUSE || ReportBoxOpen())
         return FALSE;
     CRect area;
     GetClientRect(&area);

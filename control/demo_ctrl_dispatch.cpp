@@ -4,6 +4,7 @@
 #include "demo_ctrl.h"
 
 #include "demo_ids.h"
+#include "error_reporter.h"
 #include "pitch_scroll.h"
 #include "property_frame.h"
 #include "qro_class.h"
@@ -106,6 +107,10 @@ const com::DispatchTable<CdemoCtrl>& CdemoCtrl::DispatchMap()
 
 void CdemoCtrl::Calculate(double time)
 {
+    // A host's timer may call in while a report's box is open, in the
+    // middle of the design's own calculation or frame.
+    if (ReportBoxOpen())
+        return;
     m_pDesign->Group::Calculate(time);
 }
 

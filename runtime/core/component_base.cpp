@@ -117,6 +117,7 @@ void ComponentBase::CalculateBoundingBox()
         vertices[i].y += location.y;
         vertices[i].z += location.z;
     }
+    ExtentsChanged();
     if (Group::Parent() && parentGroup)
         parentGroup->CalculateBoundingBox();
 }
@@ -133,6 +134,7 @@ void ComponentBase::NormalizeOrigin()
     location.x = kept.x;
     location.y = kept.y;
     location.z = kept.z;
+    ExtentsChanged();
     CalculateBoundingBox();
 }
 

@@ -78,7 +78,7 @@ DisplayObject::~DisplayObject()
         CurrentEventObject = nullptr;
     ObjectWatch::Destroyed(this);
     while (!listings.empty())
-        listings.back()->ForgetObject(this);
+        listings.back()->Owner()->ForgetObject(this);
     FreeArrays();
     delete[] name;
     delete[] savedModelview;
@@ -105,16 +105,22 @@ void DisplayObject::ResizeNormals(int oldCount)
     normals = resized;
 }
 
-void DisplayObject::ListedIn(ObjectList* list)
+void DisplayObject::Listed(ObjectItem* item)
 {
-    listings.push_back(list);
+    listings.push_back(item);
 }
 
-void DisplayObject::UnlistedFrom(ObjectList* list)
+void DisplayObject::Unlisted(ObjectItem* item)
 {
-    auto found = std::find(listings.begin(), listings.end(), list);
+    auto found = std::find(listings.begin(), listings.end(), item);
     if (found != listings.end())
         listings.erase(found);
+}
+
+void DisplayObject::ExtentsChanged()
+{
+    for (ObjectItem* item : listings)
+        item->Owner()->ObjectExtentsChanged(item);
 }
 
 Vertex* DisplayObject::TexCoords()
@@ -156,8 +162,11 @@ void DisplayObject::SetInstanceName(const char* newName)
         delete[] copy;
         return;
     }
-    delete[] name;
+    char* oldName = name;
     name = copy;
+    for (ObjectItem* item : listings)
+        item->Owner()->ObjectRenamed(item, oldName);
+    delete[] oldName;
 }
 
 const char* DisplayObject::InstanceName() const
@@ -223,6 +232,7 @@ void DisplayObject::CopyGeometry(const DisplayObject* src)
         CopyVertexArray(normals, src->normals, vertexCount);
     }
     rotationOrigin = src->rotationOrigin;
+    ExtentsChanged();
 }
 
 void DisplayObject::CopyVertices(const DisplayObject* src)
@@ -234,6 +244,7 @@ void DisplayObject::CopyVertices(const DisplayObject* src)
     location = src->location;
     std::memcpy(texturePoints, const_cast<DisplayObject*>(src)->TexturePoints(), sizeof texturePoints);
     rotationOrigin = src->rotationOrigin;
+    ExtentsChanged();
 }
 
 void DisplayObject::CopyAttributes(const DisplayObject* src)
@@ -330,11 +341,13 @@ void DisplayObject::SetLocation(float x, float y, float z)
     location.x = x;
     location.y = y;
     location.z = z;
+    ExtentsChanged();
 }
 
 void DisplayObject::SetLocation(const Vertex& v)
 {
     location = v;
+    ExtentsChanged();
 }
 
 void DisplayObject::GetLocation(Vertex& out) const
@@ -352,6 +365,7 @@ void DisplayObject::GetLocation(float* x, float* y, float* z) const
 void DisplayObject::SetLocationX(float x)
 {
     location.x = x;
+    ExtentsChanged();
 }
 float DisplayObject::LocationX() const
 {
@@ -360,6 +374,7 @@ float DisplayObject::LocationX() const
 void DisplayObject::SetLocationY(float y)
 {
     location.y = y;
+    ExtentsChanged();
 }
 float DisplayObject::LocationY() const
 {
@@ -368,6 +383,7 @@ float DisplayObject::LocationY() const
 void DisplayObject::SetLocationZ(float z)
 {
     location.z = z;
+    ExtentsChanged();
 }
 float DisplayObject::LocationZ() const
 {
@@ -379,6 +395,7 @@ void DisplayObject::Translate(float dx, float dy, float dz)
     location.x += dx;
     location.y += dy;
     location.z += dz;
+    ExtentsChanged();
 }
 
 void DisplayObject::Translate(const float* d)

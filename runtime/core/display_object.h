@@ -12,7 +12,7 @@
 
 class DisplayFrame;
 class Group;
-class ObjectList;
+class ObjectItem;
 class TexturePalette;
 
 // Longest instance name kept; longer names are cut.
@@ -279,10 +279,11 @@ public:
     int UnProject(float winX, float winY, float winZ, float* objX, float* objY, float* objZ, Vertex* ray,
                   bool intersectPlane, const int32_t* viewport, const double* projection);
 
-    // Bookkeeping of the lists that hold this object, kept by their items so
-    // that a destroyed object leaves them all.
-    void ListedIn(ObjectList* list);
-    void UnlistedFrom(ObjectList* list);
+    // The list items that hold this object, kept by the items themselves so
+    // that a destroyed object leaves every list.
+    void Listed(ObjectItem* item);
+    void Unlisted(ObjectItem* item);
+    const std::vector<ObjectItem*>& Listings() const { return listings; }
 
 protected:
     // A detached copy of src's fields: no arrays, an empty name, no frame, no
@@ -294,6 +295,10 @@ protected:
     static bool IsResourceKey(const char* key);
     // Frees the vertex, texture-coordinate and normal arrays.
     void FreeArrays();
+    // Tells the groups that hold this object that its extents may have
+    // changed; every change of the location, of the vertices' positions or
+    // of their number calls it.
+    void ExtentsChanged();
     // The number of vertices the object always has (a group's eight box
     // corners), or 0 when it may have any number.
     virtual int FixedVertexCount() const;
@@ -322,7 +327,7 @@ private:
     // the key.
     static bool ApplyResource(DisplayObject* o, const char* key, const char* value);
 
-    std::vector<ObjectList*> listings; // one entry per list item holding this object
+    std::vector<ObjectItem*> listings;
     bool unknownMappingReported = false;
 };
 

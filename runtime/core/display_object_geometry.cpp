@@ -106,6 +106,7 @@ bool DisplayObject::ResizeVertices(int n)
     vertexCount = n;
     vertices = NewVertices(n);
     ResizeNormals(oldCount);
+    ExtentsChanged();
     return true;
 }
 
@@ -122,6 +123,7 @@ void DisplayObject::SetVertices(int n, const Vertex* v)
     const int oldCount = vertexCount;
     ReplaceArray(vertices, vertexCount, n, v);
     ResizeNormals(oldCount);
+    ExtentsChanged();
 }
 
 void DisplayObject::VaSetVertices(int n, ...)
@@ -133,6 +135,7 @@ void DisplayObject::VaSetVertices(int n, ...)
     for (int i = 0; i < n; ++i)
         vertices[i] = ReadVaVertex(args);
     va_end(args);
+    ExtentsChanged();
 }
 
 void DisplayObject::SetTexCoords(int n, const Vertex* t)
@@ -203,6 +206,7 @@ void DisplayObject::InsertVertex(int index)
     if (normals)
         normals = duplicateAt(normals, vertexCount, index - 1);
     ++vertexCount;
+    ExtentsChanged();
 }
 
 void DisplayObject::DeleteVertex(int index)
@@ -214,6 +218,7 @@ void DisplayObject::DeleteVertex(int index)
     if (normals)
         std::copy(normals + at + 1, normals + vertexCount, normals + at);
     --vertexCount;
+    ExtentsChanged();
 }
 
 // ---- Colours ----
@@ -300,6 +305,7 @@ void DisplayObject::TranslatePoints(float dx, float dy, float dz)
     for (Vertex& p : texturePoints)
         move(p);
     move(rotationOrigin);
+    ExtentsChanged();
 }
 
 // ---- Dynamic rotation ----
@@ -356,6 +362,7 @@ void DisplayObject::Rotate(const Vertex& centre, float angle, Vertex& axis)
     location.x = newLocation.x;
     location.y = newLocation.y;
     location.z = newLocation.z;
+    ExtentsChanged();
 }
 
 void DisplayObject::Rotate(const Vertex& centre, float angle, int axis)

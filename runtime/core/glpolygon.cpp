@@ -38,6 +38,7 @@ void GLPolygon::MoveVertex(int index, float x, float y)
     Vertex& v = vertices[index - 1];
     v.x += x - (location.x + v.x);
     v.y += y - (location.y + v.y);
+    ExtentsChanged();
 }
 
 void GLPolygon::CalculateTexCoords()

@@ -1,5 +1,6 @@
 #include "group.h"
 
+#include "extents.h"
 #include "vertex_math.h"
 
 #include <GL/gl.h>
@@ -11,6 +12,20 @@ namespace {
 constexpr int kBoxCorners = 8;
 
 } // namespace
+
+// An item of a group: its child's extents as the group last read them, and
+// its place among the items whose child's extents must be read again.
+class Group::ChildItem : public ObjectItem {
+public:
+    using ObjectItem::ObjectItem;
+    ~ChildItem() override { static_cast<Group*>(Owner())->ChildLeaving(this); }
+
+    static ChildItem* Of(ObjectItem* item) { return static_cast<ChildItem*>(item); }
+    static const ChildItem* Of(const ObjectItem* item) { return static_cast<const ChildItem*>(item); }
+
+    Extents extents;
+    int staleSlot = -1;
+};
 
 Group::Group(bool generateName) : DisplayObject(0.0f, 0.0f, 0.0f)
 {
@@ -58,10 +73,48 @@ int Group::FixedVertexCount() const
     return kBoxCorners;
 }
 
-void Group::ItemRemoved(DisplayObject* obj)
+ObjectItem* Group::NewItem(DisplayObject* obj)
 {
+    return new ChildItem(obj, this);
+}
+
+DisplayObject* Group::ListOwner()
+{
+    return this;
+}
+
+void Group::ItemAdded(ObjectItem* item)
+{
+    ChildItem* child = ChildItem::Of(item);
+    child->extents = ExtentsOf(*child->Held());
+    childExtents.Add(child->extents);
+}
+
+void Group::ChildLeaving(ChildItem* child)
+{
+    if (child->staleSlot >= 0) {
+        ChildItem* last = staleItems.back();
+        staleItems[static_cast<size_t>(child->staleSlot)] = last;
+        last->staleSlot = child->staleSlot;
+        staleItems.pop_back();
+    }
+    childExtents.Remove(child->extents);
+}
+
+void Group::ItemRemoved(ObjectItem* item)
+{
+    DisplayObject* obj = item->Held();
     if (obj->ParentGroup() == this && !ItemOf(obj))
         obj->ParentGroup(nullptr);
+}
+
+void Group::ObjectExtentsChanged(ObjectItem* item)
+{
+    ChildItem* child = ChildItem::Of(item);
+    if (child->staleSlot >= 0)
+        return;
+    child->staleSlot = static_cast<int>(staleItems.size());
+    staleItems.push_back(child);
 }
 
 void Group::InsertObject(DisplayObject* obj)
@@ -109,29 +162,51 @@ void Group::ForgetObject(DisplayObject* obj)
 
 // ---- Bounding box ----
 
+void Group::RefreshChildExtents()
+{
+    for (ChildItem* child : staleItems) {
+        const Extents now = ExtentsOf(*child->Held());
+        childExtents.Replace(child->extents, now);
+        child->extents = now;
+        child->staleSlot = -1;
+    }
+    staleItems.clear();
+    if (!childExtents.NeedsRecount())
+        return;
+    childExtents.BeginRecount();
+    for (const ObjectItem* item = HeadItem(); item; item = item->NextItem())
+        childExtents.Recount(ChildItem::Of(item)->extents);
+    childExtents.EndRecount();
+}
+
+float Group::FirstZero(int side) const
+{
+    for (const ObjectItem* item = HeadItem(); item; item = item->NextItem()) {
+        const float value = ExtentsFold::Side(ChildItem::Of(item)->extents, side);
+        if (value == 0.0f)
+            return value;
+    }
+    return 0.0f;
+}
+
 bool Group::WriteBoxCorners()
 {
-    DisplayObject* first = FirstChild();
-    if (!first) {
+    // The corners change, and with them this group's extents.
+    ExtentsChanged();
+    if (!Head()) {
         for (int i = 0; i < kBoxCorners; ++i)
             vertices[i].x = vertices[i].y = vertices[i].z = 0.0f;
         return false;
     }
-    float lo[3], hi[3];
-    first->GetExtents(&lo[0], &lo[1], &lo[2], &hi[0], &hi[1], &hi[2]);
-    EachChild([&lo, &hi](DisplayObject* child) {
-        float cl[3], ch[3];
-        child->GetExtents(&cl[0], &cl[1], &cl[2], &ch[0], &ch[1], &ch[2]);
-        for (int i = 0; i < 3; ++i) {
-            if (cl[i] < lo[i])
-                lo[i] = cl[i];
-            if (ch[i] > hi[i])
-                hi[i] = ch[i];
-        }
-    });
-    const float x[2] = {lo[0] - location.x, hi[0] - location.x};
-    const float y[2] = {lo[1] - location.y, hi[1] - location.y};
-    const float z[2] = {lo[2] - location.z, hi[2] - location.z};
+    RefreshChildExtents();
+    Extents e;
+    const int undecided = childExtents.Answer(ChildItem::Of(HeadItem())->extents, &e);
+    for (int side = 0; side < 6; ++side)
+        if (undecided & (1 << side))
+            ExtentsFold::Side(e, side) = FirstZero(side);
+    const float x[2] = {e.minX - location.x, e.maxX - location.x};
+    const float y[2] = {e.minY - location.y, e.maxY - location.y};
+    const float z[2] = {e.minZ - location.z, e.maxZ - location.z};
     static const int xi[kBoxCorners] = {0, 1, 1, 0, 0, 1, 1, 0};
     static const int yi[kBoxCorners] = {0, 0, 1, 1, 0, 0, 1, 1};
     static const int zi[kBoxCorners] = {0, 0, 0, 0, 1, 1, 1, 1};
@@ -323,6 +398,7 @@ void Group::SetLocation(const Vertex& v)
     location.x = v.x;
     location.y = v.y;
     location.z = v.z;
+    ExtentsChanged();
 }
 
 void Group::SetLocation(float x, float y, float z)
@@ -336,6 +412,7 @@ void Group::Translate(const float* d)
     location.x += d[0];
     location.y += d[1];
     location.z += d[2];
+    ExtentsChanged();
 }
 
 void Group::Translate(float dx, float dy, float dz)
@@ -358,6 +435,7 @@ void Group::TranslatePoints(const float* d)
 void Group::SetLocationOnly(Vertex newLocation)
 {
     location = newLocation;
+    ExtentsChanged();
 }
 
 void Group::Rotate(const Vertex& centre, float angle, int axis)
@@ -536,9 +614,9 @@ void Group::GetColor(uint8_t* rgba) const
 
 void Group::GetColor(uint8_t* r, uint8_t* g, uint8_t* b, uint8_t* a) const
 {
-    if (!FirstChild())
-        return;
-    uint8_t rgba[4];
+    // With no colour to answer (no children, or an empty group first) the
+    // caller's bytes stay as they were.
+    uint8_t rgba[4] = {*r, *g, *b, *a};
     Group::GetColor(rgba);
     *r = rgba[0];
     *g = rgba[1];

@@ -2,12 +2,18 @@
 #define KVR_GROUP_H
 
 #include "display_object.h"
+#include "extents_fold.h"
 #include "object_list.h"
+
+#include <vector>
 
 // A display object that holds other display objects in insertion order, by
 // pointer, without owning them. Its eight vertices are the corners of its
-// children's bounding box, relative to its location. Setters reach every
-// descendant; getters answer the children's common value, or -1.
+// children's bounding box, relative to its location. The group keeps its
+// children's extents, told by each child when they may have changed, so
+// that the box follows an insertion, a removal or a change without a walk
+// over all the children. Setters reach every descendant; getters answer the
+// children's common value, or -1.
 class Group : public DisplayObject, public ObjectList {
 public:
     // Emitted source creates groups without an argument.
@@ -123,8 +129,11 @@ public:
 
     // Drops obj, which is being destroyed, and recomputes the box.
     void ForgetObject(DisplayObject* obj) override;
-    // A child let go no longer names this group as its parent group.
-    void ItemRemoved(DisplayObject* obj) override;
+    // The children's extents follow the children; a child let go no longer
+    // names this group as its parent group.
+    void ItemAdded(ObjectItem* item) override;
+    void ItemRemoved(ObjectItem* item) override;
+    void ObjectExtentsChanged(ObjectItem* item) override;
     // Not null, and no cycle would result: obj is not this group, nor a
     // group that holds it.
     bool Accepts(const DisplayObject* obj) const override;
@@ -161,6 +170,24 @@ protected:
     bool WriteBoxCorners();
     // Always the eight box corners.
     int FixedVertexCount() const override;
+    // The items of a group keep their child's extents.
+    ObjectItem* NewItem(DisplayObject* obj) override;
+    DisplayObject* ListOwner() override;
+
+private:
+    class ChildItem;
+
+    // Reads again the extents of the children that may have changed, and
+    // tells the fold every child's when it needs them.
+    void RefreshChildExtents();
+    // A child's extents leave the fold with its item.
+    void ChildLeaving(ChildItem* item);
+    // The first child's value on the side (see ExtentsFold) among those
+    // that are zero.
+    float FirstZero(int side) const;
+
+    ExtentsFold childExtents;
+    std::vector<ChildItem*> staleItems; // each one's staleSlot is its index here
 };
 
 #endif

@@ -165,6 +165,7 @@ void DisplayObject::ScaleAbout(const Vertex& anchor, const float* factors, int a
         for (Vertex& p : texturePoints)
             scale(p);
     location = scaledLocation;
+    ExtentsChanged();
 }
 
 void DisplayObject::Scale(int handle, float sx, float sy, const Vertex* anchor)
@@ -222,6 +223,7 @@ void DisplayObject::Shear(const Vertex& anchor, float shx, float shy)
         p.y = p.y + shy * p.x;
         vertices[i] = VertexAdd(VertexSubtract(p, location), anchor);
     }
+    ExtentsChanged();
     CalculateTexCoords();
 }
 

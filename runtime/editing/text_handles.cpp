@@ -107,6 +107,7 @@ void Text::MoveCorner(int k, float x, float y)
         vertices[i].x = corners[i].x - location.x;
         vertices[i].y = corners[i].y - location.y;
     }
+    ExtentsChanged();
 }
 
 void Text::MoveCorner1(float x, float y)

@@ -248,6 +248,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              o.vertices = n > 0 ? new Vertex[n] : nullptr;
              o.normals = n > 0 ? new Vertex[n] : nullptr;
              o.vertexCount = n;
+             o.ExtentsChanged();
          }},
         {"Vertex",
          [](DisplayObject& o, const char* v) {
@@ -255,6 +256,7 @@ bool DisplayObject::ApplyResource(DisplayObject* o, const char* key, const char*
              Vertex* vertex = ReadIndexedPoint(scanner, o.vertices, o.vertexCount);
              if (!vertex)
                  return;
+             o.ExtentsChanged();
              int32_t rgba[4] = {vertex->r, vertex->g, vertex->b, vertex->a};
              for (int32_t& component : rgba)
                  scanner.Int(component);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -39,7 +40,51 @@ bool UseConsole()
     return NoDisplay();
 }
 
+int openBoxes = 0;
+ReportBox replacingBox;
+
+// Counts a box as open while it is up.
+class OpenBox {
+public:
+    OpenBox() { ++openBoxes; }
+    ~OpenBox() { --openBoxes; }
+    OpenBox(const OpenBox&) = delete;
+    OpenBox& operator=(const OpenBox&) = delete;
+};
+
+void ShowAlert(const char* report)
+{
+    OpenBox open;
+    if (replacingBox)
+        replacingBox(report, nullptr, nullptr, nullptr);
+    else
+        fl_alert("%s", WrapForAlert(report).c_str());
+}
+
+// The number of the caller's button pressed.
+int ShowChoice(const char* question, const char* button0, const char* button1, const char* button2)
+{
+    OpenBox open;
+    if (replacingBox)
+        return replacingBox(question, button0, button1, button2);
+    // FLTK lays its buttons out right to left, answers its first one for
+    // Escape and for closing the box, and its second one for Return; handed
+    // over in reverse, the caller's buttons stand left to right, Return
+    // answers button1 and Escape button2.
+    return 2 - fl_choice("%s", button2, button1, button0, WrapForAlert(question).c_str());
+}
+
 } // namespace
+
+bool ReportBoxOpen()
+{
+    return openBoxes > 0;
+}
+
+void SetReportBox(ReportBox box)
+{
+    replacingBox = std::move(box);
+}
 
 void SetConsoleOutput(bool console)
 {
@@ -62,12 +107,12 @@ void ReportError(const char* format, ...)
     std::vsnprintf(report + sizeof prefix - 1, sizeof report - (sizeof prefix - 1), format ? format : "", args);
     va_end(args);
 
-    if (UseConsole()) {
+    if (!replacingBox && UseConsole()) {
         std::fprintf(stderr, "%s\n", report);
         std::fflush(stderr);
         return;
     }
-    fl_alert("%s", WrapForAlert(report).c_str());
+    ShowAlert(report);
 }
 
 int AskChoice(const char* button0, const char* button1, const char* button2, const char* format, ...)
@@ -78,15 +123,11 @@ int AskChoice(const char* button0, const char* button1, const char* button2, con
     std::vsnprintf(question, sizeof question, format ? format : "", args);
     va_end(args);
 
-    if (UseConsole()) {
+    if (!replacingBox && UseConsole()) {
         std::fprintf(stderr, "%s [%s]\n", question, button2 ? button2 : "");
         std::fflush(stderr);
         return 2;
     }
-    // FLTK lays its buttons out right to left, answers its first one for
-    // Escape and for closing the box, and its second one for Return; handed
-    // over in reverse, the caller's buttons stand left to right, Return
-    // answers button1 and Escape button2.
-    int pressed = fl_choice("%s", button2, button1, button0, WrapForAlert(question).c_str());
-    return (pressed >= 0 && pressed <= 2) ? 2 - pressed : 2;
+    int pressed = ShowChoice(question, button0, button1, button2);
+    return (pressed >= 0 && pressed <= 2) ? pressed : 2;
 }

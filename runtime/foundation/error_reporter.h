@@ -7,6 +7,8 @@
 // environment, or no display to show a box on). Reports hold at most 255
 // characters; longer text is cut.
 
+#include <functional>
+
 #if defined(__GNUC__)
 #define KVR_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -23,5 +25,19 @@ int AskChoice(const char* button0, const char* button1, const char* button2, con
 
 void SetConsoleOutput(bool console);
 bool ConsoleOutput();
+
+// Whether a report's or a question's box is open. A box runs the event loop
+// while it waits, and the runtime's process-wide state is not re-entrant:
+// what the event loop would start in the runtime meanwhile (drawing,
+// calculation, mouse routing) waits until the box is closed.
+bool ReportBoxOpen();
+
+// The box that shows every report and question instead of the console or
+// FLTK's boxes: it gets the finished text and, for a question, the three
+// buttons left to right (null for a report), and answers the button pressed
+// (0, 1 or 2). For tests, which must not wait for a person; an empty box
+// restores the console and FLTK's boxes.
+using ReportBox = std::function<int(const char* text, const char* button0, const char* button1, const char* button2)>;
+void SetReportBox(ReportBox box);
 
 #endif

@@ -124,6 +124,7 @@ void Text::TranslatePoints(float dx, float dy, float dz)
     location.x += dx;
     location.y += dy;
     location.z += dz;
+    ExtentsChanged();
 }
 
 void Text::SetVertexColors(const uint8_t* rgba)

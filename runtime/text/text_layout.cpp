@@ -247,6 +247,7 @@ void Text::FitBoxToText()
     if (h == 0)
         h = 1;
     SizeBox(vertices, w, h);
+    ExtentsChanged();
 }
 
 void Text::FitBoxToLength()
@@ -258,6 +259,7 @@ void Text::FitBoxToLength()
     const int along = spacing == KVR_SPACING_FIXED ? fixedSpacing * n
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
     SizeBox(vertices, 10, along);
+    ExtentsChanged();
 }
 
 bool Text::IsMirrored() const

@@ -242,7 +242,6 @@ void TrueTypeFont::CreateGlyph(char c)
     // Flattening writes positions only: the records keep their default
     // colour from one glyph to the next.
     static Vertex working[kFlattenRoom];
-    CacheGlyph(i, nullptr);
     TT_Get_Glyph_Outline(glyph, &outline);
     Group contours(false);
     for (int k = 0; k < outline.n_contours; ++k) {
@@ -250,6 +249,8 @@ void TrueTypeFont::CreateGlyph(char c)
         FlattenContour(k, &outline, working, &count, precision);
         contours.InsertObject(new GLPolygon(count, working, Vertex()));
     }
+    // The glyph cached so far stays until its successor is built: a report
+    // made meanwhile runs the event loop, which may draw it.
     Group* tessellated = TessellateObjectList(&contours);
     CacheGlyph(i, tessellated ? tessellated : new Group(false));
     DeleteChildren(contours);

@@ -336,27 +336,28 @@ std::string ManyTypes(int count)
     return text;
 }
 
-// The fastest of five parses of the text.
-std::chrono::duration<double> ParseTime(const std::string& text)
+// How long a parse of the text takes, in seconds.
+double ParseTime(const std::string& text)
 {
-    std::chrono::duration<double> fastest{1e9};
-    for (int round = 0; round < 5; ++round) {
-        auto start = std::chrono::steady_clock::now();
-        com::Ptr<ITypeLib> parsed;
-        EXPECT_EQ(com::LoadTypeLibFromText(text.c_str(), parsed.Out()), S_OK);
-        fastest = std::min<std::chrono::duration<double>>(fastest, std::chrono::steady_clock::now() - start);
-    }
-    return fastest;
+    auto start = std::chrono::steady_clock::now();
+    com::Ptr<ITypeLib> parsed;
+    EXPECT_EQ(com::LoadTypeLibFromText(text.c_str(), parsed.Out()), S_OK);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 TEST_F(TypeLibraryTest, ParsingTimeGrowsWithTheDeclarationsNotTheirPairs)
 {
     // Eight times the members, or types, take about eight times as long, not
     // sixty-four: the checks for a second name or identifier do not compare
-    // every pair.
+    // every pair. The fastest of seven parses of each, in alternating
+    // rounds, so that what else the machine runs meanwhile slows both alike.
     for (auto text : {ManyMembers, ManyTypes}) {
-        double small = ParseTime(text(2048)).count();
-        double large = ParseTime(text(16384)).count();
+        const std::string smallText = text(2048), largeText = text(16384);
+        double small = 1e9, large = 1e9;
+        for (int round = 0; round < 7; ++round) {
+            small = std::min(small, ParseTime(smallText));
+            large = std::min(large, ParseTime(largeText));
+        }
         EXPECT_LT(large, 30 * small) << small << " s, then " << large << " s";
     }
 

@@ -13,6 +13,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +188,36 @@ TEST_F(TrueTypeFontTest, AGlyphThatCannotBeLoadedIsReportedOnceAndCachedEmpty)
     ASSERT_NE(font.Glyph('a'), nullptr);
     EXPECT_EQ(font.Glyph('a')->Count(), 0);
     EXPECT_EQ(font.Advance('a'), 0);
+}
+
+// A report's box runs the event loop, and what it runs may draw the glyph:
+// the cache keeps the glyph it has until its successor is built whole.
+TEST_F(TrueTypeFontTest, AGlyphIsReplacedOnlyOnceItsSuccessorIsBuilt)
+{
+    // DejaVu Sans' 8 at 1500 points and precision 0.4 has more outline
+    // points than the tessellator holds.
+    std::unique_ptr<TrueTypeFont> font = Open(kSans, 1500, 0.4f);
+    const std::string report = "Error: Error: Maximum number of vertices reached during tessellation.";
+    EXPECT_EQ(Reported([&] { font->CreateGlyph('8'); }), report + "\n");
+    Group* first = font->Glyph('8');
+    ASSERT_NE(first, nullptr);
+    const int primitives = first->Count();
+    ASSERT_GT(primitives, 0);
+
+    std::vector<std::string> reports;
+    Group* cachedMeanwhile = nullptr;
+    {
+        ReplacedReportBox box([&](const char* text, const char*, const char*, const char*) {
+            reports.push_back(text);
+            cachedMeanwhile = font->Glyph('8');
+            return 0;
+        });
+        font->CreateGlyph('8');
+    }
+    EXPECT_EQ(reports, std::vector<std::string>{report});
+    EXPECT_EQ(cachedMeanwhile, first);
+    ASSERT_NE(font->Glyph('8'), nullptr);
+    EXPECT_EQ(font->Glyph('8')->Count(), primitives);
 }
 
 class GlyphDrawTest : public GlTest {};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 TEST(GroupPropagationTest, CommonValueGetters)
 {
@@ -87,6 +88,23 @@ TEST(GroupPropagationTest, EmptyGroupsWriteNoColour)
     uint8_t r = 9, gg = 9, b = 9, a = 9;
     g.GetVertexColor(&r, &gg, &b, &a); // the box corner's own colour
     EXPECT_EQ(r, 255);
+}
+
+// A group whose first child is an empty group has no colour to answer
+// either: the caller's bytes keep what they held.
+TEST(GroupPropagationTest, AGroupWhoseFirstChildIsEmptyWritesNoColour)
+{
+    Group outer(false), empty(false);
+    TestShape second;
+    second.SetColor(1, 2, 3, 4);
+    outer.InsertObject(&empty);
+    outer.InsertObject(&second);
+    uint8_t r = 11, g = 22, b = 33, a = 44;
+    outer.GetColor(&r, &g, &b, &a);
+    EXPECT_EQ((std::vector<int>{r, g, b, a}), (std::vector<int>{11, 22, 33, 44}));
+    uint8_t rgba[4] = {11, 22, 33, 44};
+    outer.GetColor(rgba);
+    EXPECT_EQ((std::vector<int>{rgba[0], rgba[1], rgba[2], rgba[3]}), (std::vector<int>{11, 22, 33, 44}));
 }
 
 TEST(GroupPropagationTest, SetLocationMovesChildrenAndKeepsTheBox)

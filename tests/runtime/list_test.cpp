@@ -123,6 +123,18 @@ TEST(ObjectListTest, RemoveFindsTheFirstOccurrenceDepthFirst)
     EXPECT_EQ(list.Remove(&absent), 0);
 }
 
+TEST(ObjectListTest, RemoveWithoutNestedGroupsTakesTheFirstOccurrence)
+{
+    ObjectList list;
+    TestShape twice, between;
+    list.Append(&twice);
+    list.Append(&between);
+    list.Append(&twice);
+    EXPECT_EQ(list.Remove(&twice), 1);
+    EXPECT_EQ(Objects(list), (std::vector<DisplayObject*>{&between, &twice}));
+    EXPECT_EQ(list.ItemOf(&twice), list.Tail());
+}
+
 TEST(ObjectListTest, FindByNameIsPreOrder)
 {
     ObjectList list;

@@ -76,6 +76,11 @@ int Run(const std::string& library, bool registering)
     void* handle = nullptr;
     if (FAILED(com::OpenServerLibrary(path, &handle)))
         return kFailed;
+    // The library stays loaded until the tool exits, and with it what the
+    // libraries it brings in keep for the life of the process (FLTK's
+    // display device): unloaded, that would turn into leaks that the leak
+    // checker can no longer name.
+    dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
     if (registering && !RegistersItself(path)) {
         dlclose(handle);
         return kFailed;

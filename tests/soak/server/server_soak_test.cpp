@@ -51,7 +51,16 @@ TEST_F(ServerSoakTest, TheControlIsMadeAndDestroyedWithItsLibraryLoadedAgainEver
     ASSERT_EQ(RegisterServer(), S_OK);
     ASSERT_FALSE(Loaded());
     SoakFigures figures = RunSoak(SoakCount(200, 1000), Cycle);
+#if defined(__SANITIZE_ADDRESS__)
+    // AddressSanitizer keeps a record of every global of every library it
+    // loaded, unloaded or not, and its __cxa_atexit adds an exit handler of
+    // its own to each of the library's, which no unloading removes: both
+    // grow with every cycle (about 0.9 MiB of its own mappings and 0.8 KiB
+    // of heap here), so only the plain build measures the cycles' memory.
+    ExpectCompleteRun(figures, "cycles");
+#else
     ExpectSteadyRun(figures, "cycles");
+#endif
     EXPECT_EQ(Messages(), "");
 }
 

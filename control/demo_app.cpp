@@ -5,23 +5,34 @@
 #include "demo_resources.h"
 #include "object_factory.h"
 
+#include "error_reporter.h"
+
 #include "com/error.h"
 
 namespace {
 
 CdemoApp theApp;
 
+void ReportLayerError(const char* message)
+{
+    ReportError("%s", message);
+}
+
 } // namespace
 
 CdemoApp::CdemoApp() : COleControlModule(DemoResources()) {}
 
+// The component layer's messages go to the runtime's error reporter while
+// the module runs.
 BOOL CdemoApp::InitInstance()
 {
+    com::SetErrorHandler(&ReportLayerError);
     return COleControlModule::InitInstance();
 }
 
 int CdemoApp::ExitInstance()
 {
+    com::SetErrorHandler(nullptr);
     return COleControlModule::ExitInstance();
 }
 

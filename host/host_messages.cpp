@@ -5,24 +5,16 @@
 #include "com/error.h"
 #include "com/guid.h"
 #include "com/registry.h"
+#include "error_reporter.h"
 #include "text_wrap.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_ask.H>
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace {
-
-bool UseConsole()
-{
-    const char* console = std::getenv("KALVORIN_CONSOLE");
-    const char* display = std::getenv("DISPLAY");
-    return (console && std::strcmp(console, "1") == 0) || !display || !*display;
-}
 
 std::string Described(HRESULT hr)
 {
@@ -82,7 +74,7 @@ std::string LoadFailureReason(const std::string& library)
 
 void ShowMessage(const std::string& text)
 {
-    if (UseConsole()) {
+    if (ConsoleOutput()) {
         std::fprintf(stderr, "Tamsel: %s\n", text.c_str());
         return;
     }

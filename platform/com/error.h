@@ -10,13 +10,9 @@
 
 #include "com/hresult.h"
 
-#include <string>
+#include "formatted_text.h"
 
-#if defined(__GNUC__)
-#define KVR_COM_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define KVR_COM_PRINTF_FORMAT(fmt, args)
-#endif
+#include <string>
 
 namespace com {
 
@@ -44,7 +40,7 @@ private:
 
 // Formats the message, keeps it as the last error, hands it to the handler
 // and answers code.
-HRESULT Fail(HRESULT code, const char* format, ...) KVR_COM_PRINTF_FORMAT(2, 3);
+HRESULT Fail(HRESULT code, const char* format, ...) KVR_PRINTF_FORMAT(2, 3);
 
 const std::string& LastErrorMessage();
 void ClearLastError();

@@ -82,12 +82,8 @@ constexpr HRESULT CONNECT_E_NOCONNECTION = com::FailureCode(0x80040200u);
 constexpr HRESULT CONNECT_E_ADVISELIMIT = com::FailureCode(0x80040201u);
 constexpr HRESULT CONNECT_E_CANNOTCONNECT = com::FailureCode(0x80040202u);
 
-// System error numbers as result codes, for what goes wrong with files.
-constexpr uint32_t ERROR_FILE_NOT_FOUND = 2;
-constexpr uint32_t ERROR_INVALID_DATA = 13;
-constexpr uint32_t ERROR_BAD_EXE_FORMAT = 193;
-constexpr uint32_t ERROR_RESOURCE_TYPE_NOT_FOUND = 1813;
-constexpr uint32_t ERROR_RESOURCE_NAME_NOT_FOUND = 1814;
+// System error numbers (win_types.h) as result codes, for what goes wrong
+// with files.
 constexpr HRESULT HRESULT_FROM_WIN32(uint32_t error)
 {
     return error == 0 ? S_OK : com::FailureCode(0x80070000u | (error & 0xFFFFu));

@@ -2,669 +2,72 @@
 
 #include "com/error.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 namespace com {
-namespace {
 
-constexpr const char* kHeader = "Kalvorin registry 1";
-constexpr off_t kMaxFileSize = 64 * 1024 * 1024;
-constexpr size_t kMaxKeyDepth = 512;
-
-char LowerAscii(char c)
+HRESULT Registry::Result(RegistryStatus status) const
 {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-struct NameLess {
-    bool operator()(const std::string& a, const std::string& b) const
-    {
-        size_t common = std::min(a.size(), b.size());
-        for (size_t i = 0; i < common; ++i) {
-            unsigned char x = static_cast<unsigned char>(LowerAscii(a[i]));
-            unsigned char y = static_cast<unsigned char>(LowerAscii(b[i]));
-            if (x != y)
-                return x < y;
-        }
-        return a.size() < b.size();
+    switch (status) {
+    case RegistryStatus::Done: return S_OK;
+    case RegistryStatus::NoSuchKeyToDelete: return S_FALSE;
+    case RegistryStatus::Malformed: return E_INVALIDARG;
+    case RegistryStatus::NotOpen: return E_UNEXPECTED;
+    case RegistryStatus::Missing: return REGDB_E_KEYMISSING;
+    case RegistryStatus::WrongType: return REGDB_E_INVALIDVALUE;
+    case RegistryStatus::Unreadable: return Fail(REGDB_E_READREGDB, "%s", store.FailureMessage().c_str());
+    case RegistryStatus::Unwritable: return Fail(REGDB_E_WRITEREGDB, "%s", store.FailureMessage().c_str());
+    case RegistryStatus::Untrusted: return Fail(E_ACCESSDENIED, "%s", store.FailureMessage().c_str());
     }
-};
-
-struct Value {
-    bool isDword = false;
-    std::string text;
-    DWORD number = 0;
-};
-
-bool IsControl(char c)
-{
-    unsigned char byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7F;
+    return E_FAIL;
 }
 
-bool HasControl(const std::string& text)
+HRESULT Registry::Open(Mode mode)
 {
-    for (char c : text) {
-        if (IsControl(c))
-            return true;
-    }
-    return false;
-}
-
-// Null on success, else why the path is refused.
-const char* SplitPath(const std::string& path, std::vector<std::string>* names)
-{
-    names->clear();
-    if (path.empty() || HasControl(path))
-        return "malformed key path";
-    size_t start = 0;
-    while (true) {
-        size_t end = path.find('\\', start);
-        std::string name = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        if (name.empty())
-            return "malformed key path";
-        if (names->size() == kMaxKeyDepth)
-            return "a key path may hold at most 512 names";
-        names->push_back(name);
-        if (end == std::string::npos)
-            return nullptr;
-        start = end + 1;
-    }
-}
-
-std::string Trim(const std::string& line)
-{
-    size_t first = line.find_first_not_of(" \t\r");
-    if (first == std::string::npos)
-        return std::string();
-    size_t last = line.find_last_not_of(" \t\r");
-    return line.substr(first, last - first + 1);
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    c = LowerAscii(c);
-    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-}
-
-// Reads a quoted string starting at line[*pos]; *pos ends after the closing
-// quote. Null reason on success.
-const char* ReadQuoted(const std::string& line, size_t* pos, std::string* text)
-{
-    if (*pos >= line.size() || line[*pos] != '"')
-        return "expected a quoted string";
-    text->clear();
-    size_t i = *pos + 1;
-    while (i < line.size() && line[i] != '"') {
-        char c = line[i];
-        if (IsControl(c))
-            return "control character in a string";
-        if (c != '\\') {
-            text->push_back(c);
-            ++i;
-            continue;
-        }
-        if (i + 1 >= line.size())
-            return "unfinished escape";
-        char escaped = line[i + 1];
-        i += 2;
-        switch (escaped) {
-        case '\\': text->push_back('\\'); break;
-        case '"': text->push_back('"'); break;
-        case 'n': text->push_back('\n'); break;
-        case 'r': text->push_back('\r'); break;
-        case 't': text->push_back('\t'); break;
-        case 'x': {
-            if (i + 1 >= line.size() || HexDigit(line[i]) < 0 || HexDigit(line[i + 1]) < 0)
-                return "malformed \\x escape";
-            text->push_back(static_cast<char>(HexDigit(line[i]) * 16 + HexDigit(line[i + 1])));
-            i += 2;
-            break;
-        }
-        default: return "unknown escape";
-        }
-    }
-    if (i >= line.size())
-        return "unterminated string";
-    *pos = i + 1;
-    return nullptr;
-}
-
-const char* ReadData(const std::string& line, size_t pos, Value* value)
-{
-    static const std::string kDwordPrefix = "dword:";
-    if (line.compare(pos, kDwordPrefix.size(), kDwordPrefix) == 0) {
-        std::string digits = line.substr(pos + kDwordPrefix.size());
-        if (digits.size() != 8)
-            return "a dword needs 8 hexadecimal digits";
-        DWORD number = 0;
-        for (char c : digits) {
-            if (HexDigit(c) < 0)
-                return "a dword needs 8 hexadecimal digits";
-            number = number << 4 | static_cast<DWORD>(HexDigit(c));
-        }
-        value->isDword = true;
-        value->number = number;
-        return nullptr;
-    }
-    const char* reason = ReadQuoted(line, &pos, &value->text);
-    if (reason)
-        return reason;
-    return pos == line.size() ? nullptr : "text after the value";
-}
-
-std::string Escaped(const std::string& text)
-{
-    std::string result;
-    for (char c : text) {
-        switch (c) {
-        case '\\': result += "\\\\"; break;
-        case '"': result += "\\\""; break;
-        case '\n': result += "\\n"; break;
-        case '\r': result += "\\r"; break;
-        case '\t': result += "\\t"; break;
-        default:
-            if (IsControl(c)) {
-                char code[8];
-                std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-                result += code;
-            } else {
-                result.push_back(c);
-            }
-        }
-    }
-    return result;
-}
-
-std::string FormatValue(const std::string& name, const Value& value)
-{
-    std::string line = name.empty() ? "@=" : "\"" + Escaped(name) + "\"=";
-    if (value.isDword) {
-        char number[16];
-        std::snprintf(number, sizeof number, "dword:%08x", static_cast<unsigned>(value.number));
-        return line + number;
-    }
-    return line + "\"" + Escaped(value.text) + "\"";
-}
-
-HRESULT CreateDirectories(const std::string& filePath)
-{
-    size_t slash = filePath.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return S_OK;
-    std::string directory = filePath.substr(0, slash);
-    for (size_t next = directory.find('/', 1);; next = directory.find('/', next + 1)) {
-        std::string prefix = directory.substr(0, next);
-        if (mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST)
-            return Fail(REGDB_E_WRITEREGDB, "cannot create the registry directory %s: %s", prefix.c_str(),
-                        std::strerror(errno));
-        if (next == std::string::npos)
-            return S_OK;
-    }
-}
-
-std::string DirectoryOf(const std::string& filePath)
-{
-    size_t slash = filePath.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : filePath.substr(0, slash);
-}
-
-bool WriteAll(int descriptor, const std::string& text)
-{
-    size_t written = 0;
-    while (written < text.size()) {
-        ssize_t count = write(descriptor, text.data() + written, text.size() - written);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        written += static_cast<size_t>(count);
-    }
-    return true;
-}
-
-HRESULT ReadAll(int descriptor, const std::string& filePath, off_t size, std::string* text)
-{
-    text->assign(static_cast<size_t>(size), '\0');
-    size_t done = 0;
-    while (done < text->size()) {
-        ssize_t count = read(descriptor, &(*text)[done], text->size() - done);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count < 0)
-            return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
-        if (count == 0)
-            break;
-        done += static_cast<size_t>(count);
-    }
-    text->resize(done);
-    return S_OK;
-}
-
-// A registry path that is a symbolic link stands for the file it names: that
-// file is read, locked and replaced, and the link stays.
-HRESULT ResolveLink(std::string* filePath)
-{
-    struct stat status;
-    if (lstat(filePath->c_str(), &status) != 0 || !S_ISLNK(status.st_mode))
-        return S_OK;
-    char resolved[PATH_MAX];
-    if (!realpath(filePath->c_str(), resolved))
-        return errno == ENOENT
-                   ? Fail(REGDB_E_READREGDB, "registry file %s is a symbolic link to a missing file", filePath->c_str())
-                   : Fail(REGDB_E_READREGDB, "cannot resolve registry file %s: %s", filePath->c_str(),
-                          std::strerror(errno));
-    *filePath = resolved;
-    return S_OK;
-}
-
-// The file is loaded into processes as their list of libraries, so only this
-// user or root may own it or its folder, and nobody else may write to it. A
-// folder others may write to is refused unless its sticky bit keeps them
-// from replacing files they do not own.
-HRESULT CheckTrusted(const struct stat& status, const char* what, const std::string& path)
-{
-    if (status.st_uid != geteuid() && status.st_uid != 0)
-        return Fail(E_ACCESSDENIED, "registry %s %s is owned by another user; refusing to use it", what, path.c_str());
-    bool folder = S_ISDIR(status.st_mode);
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) && !(folder && (status.st_mode & S_ISVTX)))
-        return Fail(E_ACCESSDENIED,
-                    "registry %s %s is writable by group or others; refusing to use it (chmod %s makes it private)",
-                    what, path.c_str(), folder ? "700" : "600");
-    return S_OK;
-}
-
-// What the open registry file must be before it is read.
-HRESULT CheckOpenedFile(int descriptor, const std::string& filePath, struct stat* status)
-{
-    if (fstat(descriptor, status) != 0)
-        return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
-    if (!S_ISREG(status->st_mode))
-        return Fail(REGDB_E_READREGDB, "registry file %s is not a regular file", filePath.c_str());
-    HRESULT hr = CheckTrusted(*status, "file", filePath);
-    if (SUCCEEDED(hr) && status->st_size > kMaxFileSize)
-        return Fail(REGDB_E_READREGDB, "registry file %s is too large", filePath.c_str());
-    return hr;
-}
-
-// A missing folder is left to the file's own open.
-HRESULT CheckFolder(const std::string& folder)
-{
-    struct stat status;
-    return stat(folder.c_str(), &status) == 0 ? CheckTrusted(status, "folder", folder) : S_OK;
-}
-
-HRESULT ReplaceFile(const std::string& filePath, const std::string& text)
-{
-    std::string temporary = filePath + ".XXXXXX";
-    int descriptor = mkstemp(&temporary[0]);
-    if (descriptor < 0)
-        return Fail(REGDB_E_WRITEREGDB, "cannot write registry file %s: %s", filePath.c_str(), std::strerror(errno));
-    bool written = fchmod(descriptor, 0600) == 0 && WriteAll(descriptor, text) && fsync(descriptor) == 0;
-    int savedErrno = errno;
-    written = close(descriptor) == 0 && written;
-    if (!written || rename(temporary.c_str(), filePath.c_str()) != 0) {
-        savedErrno = written ? errno : savedErrno;
-        unlink(temporary.c_str());
-        return Fail(REGDB_E_WRITEREGDB, "cannot write registry file %s: %s", filePath.c_str(),
-                    std::strerror(savedErrno));
-    }
-    int directory = open(DirectoryOf(filePath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-    return S_OK;
-}
-
-} // namespace
-
-struct RegistryNode {
-    std::map<std::string, Value, NameLess> values;
-    std::map<std::string, std::unique_ptr<RegistryNode>, NameLess> children;
-
-    RegistryNode* Child(const std::string& name)
-    {
-        std::unique_ptr<RegistryNode>& child = children[name];
-        if (!child)
-            child = std::make_unique<RegistryNode>();
-        return child.get();
-    }
-};
-
-namespace {
-
-// The named value of the given kind, or null with *hr saying why.
-const Value* ValueOfKind(const RegistryNode& node, const std::string& name, bool dword, HRESULT* hr)
-{
-    auto found = node.values.find(name);
-    if (found == node.values.end()) {
-        *hr = REGDB_E_KEYMISSING;
-        return nullptr;
-    }
-    if (found->second.isDword != dword) {
-        *hr = REGDB_E_INVALIDVALUE;
-        return nullptr;
-    }
-    return &found->second;
-}
-
-RegistryNode* CreatePath(RegistryNode* root, const std::vector<std::string>& names)
-{
-    RegistryNode* node = root;
-    for (const std::string& name : names)
-        node = node->Child(name);
-    return node;
-}
-
-using NameIterator = std::vector<std::string>::const_iterator;
-
-RegistryNode* FindPath(RegistryNode* root, NameIterator first, NameIterator last)
-{
-    RegistryNode* node = root;
-    for (NameIterator name = first; name != last && node; ++name) {
-        auto child = node->children.find(*name);
-        node = child == node->children.end() ? nullptr : child->second.get();
-    }
-    return node;
-}
-
-// *path is the node's key path; it grows by each child's name in turn and is
-// left as it came.
-void FormatNode(const RegistryNode& node, std::string* path, std::string* text)
-{
-    if (!path->empty() && (!node.values.empty() || node.children.empty())) {
-        *text += "\n[" + *path + "]\n";
-        for (const auto& [name, value] : node.values)
-            *text += FormatValue(name, value) + "\n";
-    }
-    for (const auto& [name, child] : node.children) {
-        size_t parentLength = path->size();
-        if (!path->empty())
-            path->push_back('\\');
-        *path += name;
-        FormatNode(*child, path, text);
-        path->resize(parentLength);
-    }
-}
-
-// Null on success, else why the line is wrong.
-const char* ParseLine(const std::string& line, RegistryNode* root, RegistryNode** current)
-{
-    if (line.empty() || line[0] == ';')
-        return nullptr;
-    if (line[0] == '[') {
-        std::vector<std::string> names;
-        if (line.back() != ']')
-            return "malformed key path";
-        if (const char* reason = SplitPath(line.substr(1, line.size() - 2), &names))
-            return reason;
-        *current = CreatePath(root, names);
-        return nullptr;
-    }
-    std::string name;
-    size_t pos = 0;
-    if (line[0] == '@') {
-        pos = 1;
-    } else if (line[0] == '"') {
-        if (const char* reason = ReadQuoted(line, &pos, &name))
-            return reason;
-    } else {
-        return "expected a key or a value";
-    }
-    if (!*current)
-        return "value outside of a key";
-    if (pos >= line.size() || line[pos] != '=')
-        return "expected '=' after the value name";
-    Value value;
-    if (const char* reason = ReadData(line, pos + 1, &value))
-        return reason;
-    (*current)->values[name] = value;
-    return nullptr;
-}
-
-HRESULT ParseRegistry(const std::string& text, const std::string& filePath, RegistryNode* root)
-{
-    if (text.empty())
-        return S_OK;
-    if (text.find('\0') != std::string::npos)
-        return Fail(REGDB_E_READREGDB, "registry file %s is corrupt: it holds NUL bytes", filePath.c_str());
-    RegistryNode* current = nullptr;
-    size_t start = 0;
-    for (int lineNumber = 1; start <= text.size(); ++lineNumber) {
-        size_t end = text.find('\n', start);
-        std::string line = Trim(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? text.size() + 1 : end + 1;
-        const char* reason = lineNumber == 1 ? (line == kHeader ? nullptr : "not a Kalvorin registry file")
-                                             : ParseLine(line, root, &current);
-        if (reason)
-            return Fail(REGDB_E_READREGDB, "registry file %s is corrupt at line %d: %s", filePath.c_str(), lineNumber,
-                        reason);
-    }
-    return S_OK;
-}
-
-} // namespace
-
-std::string RegistryFilePath()
-{
-    const char* explicitPath = std::getenv("KALVORIN_REGISTRY");
-    if (explicitPath && *explicitPath)
-        return explicitPath;
-    const char* home = std::getenv("HOME");
-    if (home && *home)
-        return std::string(home) + "/.config/kalvorin/registry";
-    return std::string();
-}
-
-Registry::Registry() = default;
-
-Registry::~Registry()
-{
-    ReleaseLock();
-}
-
-HRESULT Registry::Open(Mode requested)
-{
-    ReleaseLock();
-    open = false;
-    mode = requested;
-    root = std::make_unique<RegistryNode>();
-    filePath = RegistryFilePath();
-    if (filePath.empty())
-        return Fail(REGDB_E_READREGDB, "no registry file: neither KALVORIN_REGISTRY nor HOME is set");
-    HRESULT hr = S_OK;
-    if ((mode == Mode::Update && FAILED(hr = CreateDirectories(filePath))) || FAILED(hr = ResolveLink(&filePath)) ||
-        FAILED(hr = CheckFolder(DirectoryOf(filePath))) || (mode == Mode::Update && FAILED(hr = AcquireLock())))
-        return hr;
-    hr = Load();
-    if (FAILED(hr)) {
-        ReleaseLock();
-        root = std::make_unique<RegistryNode>();
-        return hr;
-    }
-    open = true;
-    return S_OK;
-}
-
-HRESULT Registry::AcquireLock()
-{
-    std::string lockPath = filePath + ".lock";
-    lockDescriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (lockDescriptor < 0)
-        return Fail(REGDB_E_WRITEREGDB, "cannot lock registry file %s: %s", filePath.c_str(), std::strerror(errno));
-    int result;
-    do {
-        result = flock(lockDescriptor, LOCK_EX);
-    } while (result != 0 && errno == EINTR);
-    if (result != 0) {
-        int savedErrno = errno;
-        ReleaseLock();
-        return Fail(REGDB_E_WRITEREGDB, "cannot lock registry file %s: %s", filePath.c_str(),
-                    std::strerror(savedErrno));
-    }
-    return S_OK;
-}
-
-void Registry::ReleaseLock()
-{
-    if (lockDescriptor >= 0)
-        close(lockDescriptor);
-    lockDescriptor = -1;
-}
-
-HRESULT Registry::Load()
-{
-    // Not blocking, so that a FIFO in its place is refused below.
-    int descriptor = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (descriptor < 0 && errno == ENOENT)
-        return S_OK;
-    if (descriptor < 0)
-        return Fail(REGDB_E_READREGDB, "cannot read registry file %s: %s", filePath.c_str(), std::strerror(errno));
-    struct stat status;
-    HRESULT hr = CheckOpenedFile(descriptor, filePath, &status);
-    std::string text;
-    if (SUCCEEDED(hr))
-        hr = ReadAll(descriptor, filePath, status.st_size, &text);
-    close(descriptor);
-    return SUCCEEDED(hr) ? ParseRegistry(text, filePath, root.get()) : hr;
+    return Result(store.Open(mode));
 }
 
 HRESULT Registry::Commit()
 {
-    if (!open || mode != Mode::Update)
-        return E_UNEXPECTED;
-    std::string text = kHeader + std::string("\n");
-    std::string path;
-    FormatNode(*root, &path, &text);
-    if (text.size() > static_cast<size_t>(kMaxFileSize))
-        return Fail(REGDB_E_WRITEREGDB, "registry file %s would grow past the 64 MiB it may hold; nothing is written",
-                    filePath.c_str());
-    return ReplaceFile(filePath, text);
-}
-
-const RegistryNode* Registry::Find(const std::string& path, HRESULT* hr) const
-{
-    std::vector<std::string> names;
-    if (!open || SplitPath(path, &names)) {
-        *hr = open ? E_INVALIDARG : E_UNEXPECTED;
-        return nullptr;
-    }
-    const RegistryNode* node = FindPath(root.get(), names.begin(), names.end());
-    *hr = node ? S_OK : REGDB_E_KEYMISSING;
-    return node;
-}
-
-RegistryNode* Registry::Create(const std::string& path, HRESULT* hr)
-{
-    std::vector<std::string> names;
-    if (!open || SplitPath(path, &names)) {
-        *hr = open ? E_INVALIDARG : E_UNEXPECTED;
-        return nullptr;
-    }
-    *hr = S_OK;
-    return CreatePath(root.get(), names);
+    return Result(store.Commit());
 }
 
 bool Registry::KeyExists(const std::string& path) const
 {
-    HRESULT hr;
-    return Find(path, &hr) != nullptr;
+    return store.KeyExists(path);
 }
 
 HRESULT Registry::CreateKey(const std::string& path)
 {
-    HRESULT hr;
-    Create(path, &hr);
-    return hr;
+    return Result(store.CreateKey(path));
 }
 
 HRESULT Registry::SetString(const std::string& path, const std::string& name, const std::string& value)
 {
-    if (HasControl(name))
-        return E_INVALIDARG;
-    HRESULT hr;
-    RegistryNode* node = Create(path, &hr);
-    if (node) {
-        Value& stored = node->values[name];
-        stored = Value();
-        stored.text = value;
-    }
-    return hr;
+    return Result(store.SetString(path, name, value));
 }
 
 HRESULT Registry::SetDword(const std::string& path, const std::string& name, DWORD value)
 {
-    if (HasControl(name))
-        return E_INVALIDARG;
-    HRESULT hr;
-    RegistryNode* node = Create(path, &hr);
-    if (node) {
-        Value& stored = node->values[name];
-        stored = Value();
-        stored.isDword = true;
-        stored.number = value;
-    }
-    return hr;
+    return Result(store.SetNumber(path, name, value));
 }
 
 HRESULT Registry::GetString(const std::string& path, const std::string& name, std::string* value) const
 {
-    if (!value)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    const RegistryNode* node = Find(path, &hr);
-    const Value* found = node ? ValueOfKind(*node, name, false, &hr) : nullptr;
-    if (found)
-        *value = found->text;
-    return found ? S_OK : hr;
+    return value ? Result(store.GetString(path, name, *value)) : E_POINTER;
 }
 
 HRESULT Registry::GetDword(const std::string& path, const std::string& name, DWORD* value) const
 {
-    if (!value)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    const RegistryNode* node = Find(path, &hr);
-    const Value* found = node ? ValueOfKind(*node, name, true, &hr) : nullptr;
-    if (found)
-        *value = found->number;
-    return found ? S_OK : hr;
+    return value ? Result(store.GetNumber(path, name, *value)) : E_POINTER;
 }
 
 HRESULT Registry::DeleteKeyTree(const std::string& path)
 {
-    std::vector<std::string> names;
-    if (!open || SplitPath(path, &names))
-        return open ? E_INVALIDARG : E_UNEXPECTED;
-    RegistryNode* parent = FindPath(root.get(), names.begin(), names.end() - 1);
-    return parent && parent->children.erase(names.back()) ? S_OK : S_FALSE;
+    return Result(store.DeleteKeyTree(path));
 }
 
 HRESULT Registry::EnumSubkeys(const std::string& path, std::vector<std::string>* names) const
 {
-    if (!names)
-        return E_POINTER;
-    HRESULT hr;
-    const RegistryNode* node = Find(path, &hr);
-    if (!node)
-        return hr;
-    names->clear();
-    for (const auto& entry : node->children)
-        names->push_back(entry.first);
-    return S_OK;
+    return names ? Result(store.EnumSubkeys(path, *names)) : E_POINTER;
 }
 
 } // namespace com

@@ -1,17 +1,8 @@
 #include "control_module.h"
 
-#include "error_reporter.h"
-
-#include "com/error.h"
-
 namespace {
 
 COleControlModule* theModule = nullptr;
-
-void ReportLayerError(const char* message)
-{
-    ReportError("%s", message);
-}
 
 // InitInstance on construction (the module's first entry), ExitInstance on
 // destruction: a function-local object built after the module object goes
@@ -50,13 +41,11 @@ COleControlModule::~COleControlModule()
 
 BOOL COleControlModule::InitInstance()
 {
-    com::SetErrorHandler(&ReportLayerError);
     return TRUE;
 }
 
 int COleControlModule::ExitInstance()
 {
-    com::SetErrorHandler(nullptr);
     return 0;
 }
 

@@ -32,9 +32,8 @@ public:
     COleControlModule(const COleControlModule&) = delete;
     COleControlModule& operator=(const COleControlModule&) = delete;
 
-    // Sends the component layer's messages to the runtime's error reporter.
+    // The module's own set-up and tear-down; nothing here.
     virtual BOOL InitInstance();
-    // Restores the layer's own error output.
     virtual int ExitInstance();
 
     // The string of that identifier; "" when there is none.

@@ -1,6 +1,7 @@
 #include "win_registry.h"
 
-#include "com/registry.h"
+#include "error_reporter.h"
+#include "registry/registry_store.h"
 
 #include <cstring>
 #include <string>
@@ -28,9 +29,9 @@ struct OpenKey {
 const char* RootName(HKEY key)
 {
     if (key == HKEY_CURRENT_USER)
-        return com::kCurrentUser;
+        return kRegistryCurrentUser;
     if (key == HKEY_CLASSES_ROOT)
-        return com::kClassesRoot;
+        return kRegistryClassesRoot;
     return nullptr;
 }
 
@@ -40,6 +41,16 @@ const BuiltInValue* BuiltIn(const std::string& key, const char* name)
         if (strcasecmp(v.key, key.c_str()) == 0 && (!name || strcasecmp(v.name, name) == 0))
             return &v;
     return nullptr;
+}
+
+// Opens the store for reading; a file a user has to mend is reported.
+bool Opened(RegistryStore& registry)
+{
+    const RegistryStatus status = registry.Open(RegistryStore::Mode::Read);
+    if (status == RegistryStatus::Done)
+        return true;
+    ReportError("%s", registry.FailureMessage().c_str());
+    return false;
 }
 
 } // namespace
@@ -55,8 +66,8 @@ LONG RegOpenKeyExA(HKEY key, const char* subKey, DWORD, REGSAM, HKEY* result)
     std::string path = root;
     if (subKey && *subKey)
         path = path + "\\" + subKey;
-    com::Registry registry;
-    const bool inFile = SUCCEEDED(registry.Open(com::Registry::Mode::Read)) && registry.KeyExists(path);
+    RegistryStore registry;
+    const bool inFile = Opened(registry) && registry.KeyExists(path);
     if (!inFile && !BuiltIn(path, nullptr))
         return static_cast<LONG>(ERROR_FILE_NOT_FOUND);
     *result = reinterpret_cast<HKEY>(new OpenKey{path});
@@ -70,9 +81,8 @@ LONG RegQueryValueExA(HKEY key, const char* valueName, DWORD*, DWORD* type, BYTE
         return ERROR_INVALID_HANDLE;
     const char* name = valueName ? valueName : "";
     std::string value;
-    com::Registry registry;
-    if (!SUCCEEDED(registry.Open(com::Registry::Mode::Read)) ||
-        !SUCCEEDED(registry.GetString(open->path, name, &value))) {
+    RegistryStore registry;
+    if (!Opened(registry) || registry.GetString(open->path, name, value) != RegistryStatus::Done) {
         const BuiltInValue* builtIn = BuiltIn(open->path, name);
         if (!builtIn)
             return static_cast<LONG>(ERROR_FILE_NOT_FOUND);

@@ -1,12 +1,11 @@
 #ifndef KVR_PLATFORM_WIN_REGISTRY_H
 #define KVR_PLATFORM_WIN_REGISTRY_H
 
-#include "com/hresult.h"
 #include "win_types.h"
 
 #include <cstdint>
 
-// Reading the registry file of the component layer through the Win32 calls.
+// Reading the registry store through the Win32 calls.
 // Keys under HKEY_CURRENT_USER and HKEY_CLASSES_ROOT open when the file holds
 // them; the current user's Explorer "Shell Folders" key always opens, and its
 // value "Fonts" is the system font folder, /usr/share/fonts/truetype/dejavu,
@@ -22,7 +21,7 @@ constexpr REGSAM KEY_QUERY_VALUE = 0x0001;
 constexpr REGSAM KEY_READ = 0x20019;
 constexpr DWORD REG_SZ = 1;
 
-// ERROR_FILE_NOT_FOUND comes with the component layer's codes.
+// ERROR_FILE_NOT_FOUND comes with the types.
 constexpr LONG ERROR_SUCCESS = 0;
 constexpr LONG ERROR_INVALID_HANDLE = 6;
 constexpr LONG ERROR_INVALID_PARAMETER = 87;

@@ -38,13 +38,16 @@ void DisplayFrame::WriteResources(FILE* f)
 void DisplayFrame::SaveResources(const char* path)
 {
     ReplacingFile file;
-    if (!file.Open(path))
+    if (!file.Open(path)) {
+        ReportError("Unable to open file(%s)", path ? path : "");
         return;
+    }
     CLocaleScope cLocale;
     WriteResources(file.Stream());
     if (root)
         WriteTree(*root, file.Stream());
-    file.Commit();
+    if (!file.Commit())
+        ReportError("Unable to write file(%s)", path);
 }
 
 void DisplayFrame::LoadResources(const char* path)

@@ -5,6 +5,7 @@
 #include "texture_palette.h"
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>

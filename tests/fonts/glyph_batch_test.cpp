@@ -1,6 +1,6 @@
 // Glyphs drawn in batches: the same pixels as their primitives drawn one by
 // one, in as few glBegin/glEnd pairs as the primitives allow.
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "glpolygon_glyph.h"
 #include "group.h"
 #include "text_fonts.h"

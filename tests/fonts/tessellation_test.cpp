@@ -1,6 +1,6 @@
 #include "captured_reports.h"
 #include "display_frame.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "glpolygon.h"
 #include "glpolygon_glyph.h"
 #include "group.h"

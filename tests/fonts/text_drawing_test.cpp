@@ -1,6 +1,6 @@
 // Text drawn into a real context and read back.
 #include "captured_reports.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "text_fonts.h"
 
 #include <GL/gl.h>

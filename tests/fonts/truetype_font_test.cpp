@@ -1,7 +1,7 @@
 #include "captured_reports.h"
 #include "font_files.h"
 #include "freetype2_reference.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "glpolygon_glyph.h"
 #include "group.h"
 #include "truetype_font.h"

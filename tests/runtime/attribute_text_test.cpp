@@ -9,6 +9,7 @@
 
 #include <clocale>
 #include <csignal>
+#include <fcntl.h>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -446,6 +447,54 @@ TEST(AttributeFile, SavingReplacesTheFileALinkNamesAndKeepsItsPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(ReadFile(target), SavedText(tree.frame));
     EXPECT_EQ(directory.Listing(), "link.res target.res");
+}
+
+TEST(AttributeFile, SavingToAFifoWritesTheFileToItsReader)
+{
+    SmallTree tree(true);
+    ScratchDirectory directory;
+    const std::string fifo = directory.File("fifo.res");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // The reader is there before the save, without waiting for a writer.
+    const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(fcntl(reader, F_SETFL, 0), 0);
+
+    testing::internal::CaptureStderr();
+    tree.frame.SaveResources(fifo.c_str());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    std::string received;
+    char buffer[4096];
+    for (ssize_t count; (count = read(reader, buffer, sizeof buffer)) > 0;)
+        received.append(buffer, static_cast<size_t>(count));
+    close(reader);
+    EXPECT_EQ(received, SavedText(tree.frame));
+    struct stat info;
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the FIFO stays";
+    EXPECT_EQ(directory.Listing(), "fifo.res");
+}
+
+TEST(AttributeFile, SavingOverAFolderOrAFifoNobodyReadsIsRefused)
+{
+    SmallTree tree(true);
+    ScratchDirectory directory;
+    const std::string folder = directory.File("folder.res");
+    const std::string fifo = directory.File("unread.res");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+    for (const std::string& path : {folder, fifo}) {
+        testing::internal::CaptureStderr();
+        tree.frame.SaveResources(path.c_str());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: Unable to open file(" + path + ")\n");
+    }
+    struct stat info;
+    ASSERT_EQ(stat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    ASSERT_EQ(stat(fifo.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(directory.Listing(), "folder.res unread.res");
 }
 
 TEST(AttributeFile, NumbersIgnoreTheProgramsLocale)

@@ -1,6 +1,6 @@
 #include "component_base.h"
 #include "display_frame.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "painted_shape.h"
 #include "texture_palette.h"
 

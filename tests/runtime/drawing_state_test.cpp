@@ -1,5 +1,5 @@
 #include "fake_clock.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "test_shape.h"
 
 #include <GL/gl.h>

@@ -1,4 +1,4 @@
-#include "gl_test_context.h"
+#include "gl_test.h"
 
 #include <GL/gl.h>
 

@@ -1,5 +1,5 @@
 #include "display_frame.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "glpolygon.h"
 #include "group.h"
 #include "image.h"

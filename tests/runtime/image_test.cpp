@@ -1,5 +1,5 @@
 #include "crc.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "image.h"
 #include "texture_loader.h"
 

@@ -1,5 +1,5 @@
 #include "component_base.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "painted_shape.h"
 
 #include <memory>

@@ -1,5 +1,5 @@
 #include "display_frame.h"
-#include "gl_test_context.h"
+#include "gl_test.h"
 #include "image.h"
 #include "test_shape.h"
 #include "texture_loader.h"

@@ -2,6 +2,7 @@
 // modes, alpha test and blending) and looks at what a viewer would see.
 
 #include <GL/gl.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>

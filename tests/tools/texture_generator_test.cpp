@@ -2,6 +2,7 @@
 
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -61,6 +62,27 @@ TEST_F(TextureGeneratorTest, WritesTheSameFilesAsTheBuildDid)
     }
     for (const auto& entry : fs::directory_iterator(output))
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+}
+
+TEST_F(TextureGeneratorTest, RunningAgainRewritesOnlyTheFilesThatDiffer)
+{
+    const fs::path output = directory / "out";
+    ASSERT_EQ(RunGenerator("'" + output.string() + "'", directory / "errors").exitCode, 0);
+    const fs::path edited = output / "qro_textures.h";
+    std::ofstream(edited, std::ios::app) << "// edited by hand\n";
+    const fs::file_time_type past = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const char* name : kGeneratedFiles)
+        fs::last_write_time(output / name, past);
+
+    const GeneratorRun run = RunGenerator("'" + output.string() + "'", directory / "errors");
+    ASSERT_EQ(run.exitCode, 0) << run.errors;
+    for (const char* name : kGeneratedFiles) {
+        EXPECT_TRUE(Contents(output / name) == Contents(fs::path(QRO_GENERATED_DIR) / name)) << name;
+        if (output / name == edited)
+            EXPECT_NE(fs::last_write_time(output / name), past) << name << " differed and is written again";
+        else
+            EXPECT_EQ(fs::last_write_time(output / name), past) << name << " was the same and stays untouched";
+    }
 }
 
 TEST_F(TextureGeneratorTest, ReportsADirectoryItCannotCreate)

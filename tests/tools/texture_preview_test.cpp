@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstring>

@@ -1,15 +1,23 @@
 #include "png_preview.h"
 
+#include "output_file.h"
+
 #include <png.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <stdexcept>
 
 namespace {
 
-// Returns false when libpng reports an error (it unwinds to here).
-bool WriteRows(FILE* file, int width, int height, int components, const std::vector<uint8_t>& pixels)
+void Append(png_structp png, png_bytep data, png_size_t length)
+{
+    static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);
+}
+
+void Flush(png_structp) {}
+
+// The picture as a PNG file's bytes; false when libpng reports an error (it
+// unwinds to here).
+bool Encode(int width, int height, int components, const std::vector<uint8_t>& pixels, std::string* bytes)
 {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
@@ -17,7 +25,7 @@ bool WriteRows(FILE* file, int width, int height, int components, const std::vec
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, bytes, Append, Flush);
     png_set_IHDR(png, info, width, height, 8, components == 4 ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
@@ -35,15 +43,8 @@ void WritePngPreview(const std::string& path, int width, int height, int compone
 {
     if (pixels.size() != static_cast<size_t>(width) * height * components)
         throw std::runtime_error(path + ": pixels do not match the picture's size");
-    const std::string temporary = path + ".tmp";
-    FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (!file)
-        throw std::runtime_error("cannot write " + temporary);
-    const bool written = WriteRows(file, width, height, components, pixels);
-    if (std::fclose(file) != 0 || !written)
-        throw std::runtime_error("cannot write " + temporary);
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        throw std::runtime_error("cannot replace " + path + ": " + error.message());
+    std::string bytes;
+    if (!Encode(width, height, components, pixels, &bytes))
+        throw std::runtime_error("cannot encode " + path);
+    WriteOutputFile(path, bytes);
 }

@@ -4,12 +4,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "crc.h"
+#include "output_file.h"
 
 namespace {
 
@@ -83,22 +82,6 @@ std::string Hex(unsigned value, int digits)
     return text;
 }
 
-void WriteFileReplacing(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out)
-            throw std::runtime_error("cannot write " + temporary);
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error)
-        throw std::runtime_error("cannot replace " + path + ": " + error.message());
-}
-
 void WriteTextureHeader(const std::string& path, const std::vector<EmbeddedTexture>& textures)
 {
     std::ostringstream out;
@@ -115,7 +98,7 @@ void WriteTextureHeader(const std::string& path, const std::vector<EmbeddedTextu
     for (const EmbeddedTexture& texture : textures)
         out << "extern const QroTexture " << texture.name << ";  // " << texture.description << "\n";
     out << "\n#endif\n";
-    WriteFileReplacing(path, out.str());
+    WriteOutputFile(path, out.str());
 }
 
 void WriteTextureSource(const std::string& path, const std::string& headerName,
@@ -126,5 +109,5 @@ void WriteTextureSource(const std::string& path, const std::string& headerName,
         << "#include \"" << headerName << "\"\n\n";
     for (const EmbeddedTexture& texture : textures)
         WriteTexture(out, texture);
-    WriteFileReplacing(path, out.str());
+    WriteOutputFile(path, out.str());
 }

@@ -24,16 +24,13 @@ constexpr int kGlRgba = 0x1908;
 EmbeddedTexture EmbedTexture(const std::string& name, const std::string& description, int width, int height,
                              int components, const std::vector<uint8_t>& pixels);
 
-// The generated header and source. Throw std::runtime_error when a file cannot
-// be written; a file is replaced only once it is complete.
+// The generated header and source, written as WriteOutputFile writes
+// (output_file.h).
 void WriteTextureHeader(const std::string& path, const std::vector<EmbeddedTexture>& textures);
 void WriteTextureSource(const std::string& path, const std::string& headerName,
                         const std::vector<EmbeddedTexture>& textures);
 
 // value as a C hexadecimal literal of at least digits digits, "0x" first.
 std::string Hex(unsigned value, int digits);
-
-// Writes text to path through a temporary file beside it.
-void WriteFileReplacing(const std::string& path, const std::string& text);
 
 #endif

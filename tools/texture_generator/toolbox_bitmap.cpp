@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "output_file.h"
 #include "texture_source.h"
 
 const PaletteEntry kToolboxPalette[16] = {
@@ -126,5 +127,5 @@ void WriteToolboxBitmapSource(const std::string& path, int width, int height, co
     for (size_t i = 0; i < bitmap.size(); ++i)
         out << (i % 16 == 0 ? "\n        " : " ") << Hex(bitmap[i], 2) << (i + 1 < bitmap.size() ? "," : "");
     out << "}};\n\n}  // namespace\n";
-    WriteFileReplacing(path, out.str());
+    WriteOutputFile(path, out.str());
 }

@@ -7,13 +7,9 @@
 // environment, or no display to show a box on). Reports hold at most 255
 // characters; longer text is cut.
 
-#include <functional>
+#include "formatted_text.h"
 
-#if defined(__GNUC__)
-#define KVR_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
-#else
-#define KVR_PRINTF_FORMAT(fmt, args)
-#endif
+#include <functional>
 
 void ReportError(const char* format, ...) KVR_PRINTF_FORMAT(1, 2);
 

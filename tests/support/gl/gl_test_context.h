@@ -1,9 +1,8 @@
 #ifndef KVR_TESTS_GL_TEST_CONTEXT_H
 #define KVR_TESTS_GL_TEST_CONTEXT_H
 
-#include <gtest/gtest.h>
-
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,19 +43,6 @@ private:
     std::unique_ptr<Impl> impl;
     int width, height;
     std::string error;
-};
-
-// A test fixture that gives every test a current context of 256 x 256 pixels.
-class GlTest : public ::testing::Test {
-protected:
-    static constexpr int kWidth = 256;
-    static constexpr int kHeight = 256;
-
-    void SetUp() override;
-    void TearDown() override;
-
-    Rgba Pixel(int x, int y) const { return context->Pixel(x, y); }
-    std::unique_ptr<GlTestContext> context;
 };
 
 // Path of a test artefact (under KALVORIN_TEST_OUTPUT, else the working

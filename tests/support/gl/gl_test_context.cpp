@@ -113,18 +113,6 @@ Rgba GlTestContext::Pixel(int x, int y) const
     return {p[0], p[1], p[2], p[3]};
 }
 
-void GlTest::SetUp()
-{
-    context = std::make_unique<GlTestContext>(kWidth, kHeight);
-    ASSERT_TRUE(context->Valid()) << context->Error();
-    context->ResetPixelSpace();
-}
-
-void GlTest::TearDown()
-{
-    context.reset();
-}
-
 std::string ArtefactPath(const std::string& name)
 {
     const char* root = std::getenv("KALVORIN_TEST_OUTPUT");

@@ -8,7 +8,17 @@
 // The two programs run in alternating order, one pair after the other; the
 // figure is the median of the pairs' ratios, with its spread. Tamsel finds
 // the control through a registry file of this run's own.
+//
+// The benchmark holds a connection to the X server from start to end. An X
+// server resets when its last client leaves (Xvfb under xvfb-run does), and
+// a program started then waits in XOpenDisplay until the reset is done, about
+// 14 ms here: Tamsel spends that time unpacking its textures and scanning its
+// fonts before it opens the display, so the wait hid its own work and gave
+// the bare program alone the wait. A desktop's server never resets between
+// two programs.
 #include "quantile.h"
+
+#include <X11/Xlib.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -151,6 +161,9 @@ int main(int argc, char** argv)
     const int pairs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 21;
     if (!std::getenv("DISPLAY"))
         Fail("needs an X display (run it under xvfb-run)");
+    Display* keepsServerUp = XOpenDisplay(nullptr);
+    if (!keepsServerUp)
+        Fail("cannot connect to the X display");
     const std::string scratch = RegisterControl();
     setenv("KALVORIN_CONSOLE", "1", 1);
     const std::string loadBefore = LoadAverage();
@@ -201,5 +214,6 @@ int main(int argc, char** argv)
     const double ratio = Quantile(ratios, 0.5);
     std::printf("%s: start-up %.3f x the bare program's (bound %.2f x)\n", ratio <= kGoal ? "goal met" : "goal missed",
                 ratio, kGoal);
+    XCloseDisplay(keepsServerUp);
     return 0;
 }

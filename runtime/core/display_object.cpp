@@ -5,22 +5,33 @@
 #include "object_watch.h"
 #include "timer.h"
 
-#include <algorithm>
 #include <cstring>
 
 int InstanceNameCounter = 0;
 
 namespace {
 
+// The name of every object that has none: shared, never freed, so that an
+// object made and then named allocates its name once.
+char noName[1] = {'\0'};
+
 char* CopyName(const char* text)
 {
     size_t length = std::strlen(text);
+    if (length == 0)
+        return noName;
     if (length > static_cast<size_t>(kMaxInstanceName))
         length = kMaxInstanceName;
     char* copy = new char[length + 1];
     std::memcpy(copy, text, length);
     copy[length] = '\0';
     return copy;
+}
+
+void FreeName(char* name)
+{
+    if (name != noName)
+        delete[] name;
 }
 
 // Writes the digits of value in base 10 or 16 (upper-case) at out; answers
@@ -80,7 +91,7 @@ DisplayObject::~DisplayObject()
     while (!listings.empty())
         listings.back()->Owner()->ForgetObject(this);
     FreeArrays();
-    delete[] name;
+    FreeName(name);
     delete[] savedModelview;
     delete[] savedProjection;
     delete[] savedViewport;
@@ -107,14 +118,12 @@ void DisplayObject::ResizeNormals(int oldCount)
 
 void DisplayObject::Listed(ObjectItem* item)
 {
-    listings.push_back(item);
+    listings.Add(item);
 }
 
 void DisplayObject::Unlisted(ObjectItem* item)
 {
-    auto found = std::find(listings.begin(), listings.end(), item);
-    if (found != listings.end())
-        listings.erase(found);
+    listings.Remove(item);
 }
 
 void DisplayObject::ExtentsChanged()
@@ -159,14 +168,14 @@ void DisplayObject::SetInstanceName(const char* newName)
         return;
     char* copy = CopyName(newName);
     if (name && std::strcmp(name, copy) == 0) {
-        delete[] copy;
+        FreeName(copy);
         return;
     }
     char* oldName = name;
     name = copy;
     for (ObjectItem* item : listings)
         item->Owner()->ObjectRenamed(item, oldName);
-    delete[] oldName;
+    FreeName(oldName);
 }
 
 const char* DisplayObject::InstanceName() const
@@ -300,6 +309,11 @@ Group* DisplayObject::ParentGroup() const
 void DisplayObject::ParentGroup(Group* group)
 {
     parentGroup = group;
+}
+
+const Group* DisplayObject::AsGroup() const
+{
+    return nullptr;
 }
 
 int DisplayObject::HandleEvent(InputEvent* event)

@@ -4,11 +4,11 @@
 #include "attributes.h"
 #include "frame_link.h"
 #include "input_event.h"
+#include "listings.h"
 #include "vertex.h"
 
 #include <cstdint>
 #include <cstdio>
-#include <vector>
 
 class DisplayFrame;
 class Group;
@@ -87,6 +87,9 @@ public:
     virtual void Parent(DisplayFrame* frame);
     virtual Group* ParentGroup() const;
     virtual void ParentGroup(Group* group);
+    // This object as a group (a component too), or null: a cheaper answer
+    // than a dynamic_cast where every insertion asks.
+    virtual const Group* AsGroup() const;
 
     // Drawing and picking.
     virtual void Draw() = 0;
@@ -283,7 +286,7 @@ public:
     // that a destroyed object leaves every list.
     void Listed(ObjectItem* item);
     void Unlisted(ObjectItem* item);
-    const std::vector<ObjectItem*>& Listings() const { return listings; }
+    const ::Listings& Listings() const { return listings; }
 
 protected:
     // A detached copy of src's fields: no arrays, an empty name, no frame, no
@@ -327,7 +330,7 @@ private:
     // the key.
     static bool ApplyResource(DisplayObject* o, const char* key, const char* value);
 
-    std::vector<ObjectItem*> listings;
+    ::Listings listings;
     bool unknownMappingReported = false;
 };
 

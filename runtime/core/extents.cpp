@@ -2,27 +2,6 @@
 
 #include "display_object.h"
 
-#include <algorithm>
-
-Extents Extents::Of(const Vertex& p)
-{
-    Extents e;
-    e.minX = e.maxX = p.x;
-    e.minY = e.maxY = p.y;
-    e.minZ = e.maxZ = p.z;
-    return e;
-}
-
-void Extents::Add(const Vertex& p)
-{
-    minX = std::min(minX, p.x);
-    minY = std::min(minY, p.y);
-    minZ = std::min(minZ, p.z);
-    maxX = std::max(maxX, p.x);
-    maxY = std::max(maxY, p.y);
-    maxZ = std::max(maxZ, p.z);
-}
-
 void Extents::Write(float* outMinX, float* outMinY, float* outMinZ, float* outMaxX, float* outMaxY,
                     float* outMaxZ) const
 {

@@ -53,7 +53,7 @@ bool Group::Contains(const DisplayObject* obj) const
         DisplayObject* child = ObjectOf(item);
         if (child == obj)
             return true;
-        if (const Group* nested = dynamic_cast<const Group*>(child))
+        if (const Group* nested = child->AsGroup())
             if (nested->Contains(obj))
                 return true;
     }
@@ -64,7 +64,7 @@ bool Group::Accepts(const DisplayObject* obj) const
 {
     if (!obj)
         return false;
-    const Group* group = dynamic_cast<const Group*>(obj);
+    const Group* group = obj->AsGroup();
     return !group || !group->Contains(this);
 }
 
@@ -122,6 +122,14 @@ void Group::InsertObject(DisplayObject* obj)
     if (!Append(obj))
         return;
     obj->ParentGroup(this);
+    CalculateBoundingBox();
+}
+
+void Group::InsertObjects(DisplayObject* const* objects, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (Append(objects[i]))
+            objects[i]->ParentGroup(this);
     CalculateBoundingBox();
 }
 

@@ -31,6 +31,7 @@ public:
     // Structure, drawing and picking.
     using DisplayObject::Parent;
     void Parent(DisplayFrame* frame) override;
+    const Group* AsGroup() const override { return this; }
     void Draw() override;
     using DisplayObject::HitTest;
     bool HitTest(float x, float y, float z, float tol, const Vertex* dir) override;
@@ -117,6 +118,9 @@ public:
     virtual void ScaleAboutCenter(float sx, float sy);
     virtual void InsertObject(DisplayObject* obj, int index);
     virtual void InsertObject(DisplayObject* obj);
+    // Appends the objects in order as InsertObject does one by one, with the
+    // same box, computed once.
+    void InsertObjects(DisplayObject* const* objects, int count);
     virtual void AppendObject(DisplayObject* obj);
     virtual int DeleteObject(DisplayObject* obj);
     virtual void PushObject(DisplayObject* obj);

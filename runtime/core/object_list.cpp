@@ -74,7 +74,7 @@ DisplayObject* ObjectList::ObjectOf(const kvr::ListItem* item)
 
 const ObjectList* ObjectList::MembersOf(const DisplayObject* obj)
 {
-    return dynamic_cast<const Group*>(obj);
+    return obj->AsGroup();
 }
 
 bool ObjectList::Append(DisplayObject* obj)

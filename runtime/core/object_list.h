@@ -29,8 +29,11 @@ public:
     bool holdsGroup = false;
 
 private:
+    friend class Listings;
+
     DisplayObject* held; // the data block
     ObjectList* owner;
+    ObjectItem* nextListing = nullptr; // the next item that holds held
 };
 
 // The list of display objects a group holds: every item's data is a copy of

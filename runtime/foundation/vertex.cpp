@@ -1,14 +1,5 @@
 #include "vertex.h"
 
-Vertex VertexAdd(const Vertex& a, const Vertex& b)
-{
-    Vertex v = a;
-    v.x = a.x + b.x;
-    v.y = a.y + b.y;
-    v.z = a.z + b.z;
-    return v;
-}
-
 Vertex VertexSubtract(const Vertex& a, const Vertex& b)
 {
     Vertex v = a;

@@ -15,8 +15,16 @@ struct Vertex {
 
 static_assert(sizeof(Vertex) == 16, "Vertex is four colour bytes and three floats");
 
-// x, y, z of a + b, colour of a.
-Vertex VertexAdd(const Vertex& a, const Vertex& b);
+// x, y, z of a + b, colour of a. Inline: extents are read through it at
+// every insertion into a group.
+inline Vertex VertexAdd(const Vertex& a, const Vertex& b)
+{
+    Vertex v = a;
+    v.x = a.x + b.x;
+    v.y = a.y + b.y;
+    v.z = a.z + b.z;
+    return v;
+}
 // x, y, z of a - b, colour of a.
 Vertex VertexSubtract(const Vertex& a, const Vertex& b);
 // Subtracts b's x, y, z from a (colour kept) and returns a copy of the new a.

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 
@@ -131,13 +132,13 @@ Image::Image(int width, int height, int components, int glFormat)
 Image::~Image()
 {
     DeleteTexture();
-    delete[] pixels;
+    std::free(pixels);
     Unregister();
 }
 
 bool Image::Create(int newWidth, int newHeight, int newComponents)
 {
-    delete[] pixels;
+    std::free(pixels);
     pixels = nullptr;
     width = height = components = textureWidth = textureHeight = 0;
     pixelFormat = GL_RGBA;
@@ -179,8 +180,10 @@ size_t Image::PixelBytes() const
 
 uint8_t* Image::AllocatePixels()
 {
+    // Zeroed by calloc, which does not clear again the fresh pages a large
+    // buffer is mapped from.
     size_t bytes = size_t(textureWidth) * size_t(textureHeight) * size_t(components);
-    pixels = new (std::nothrow) uint8_t[bytes]();
+    pixels = static_cast<uint8_t*>(std::calloc(bytes, 1));
     return pixels;
 }
 
@@ -319,7 +322,7 @@ bool Image::Resample()
 {
     if (!pixels)
         return false;
-    uint8_t* resampled = new (std::nothrow) uint8_t[PixelBytes()];
+    uint8_t* resampled = static_cast<uint8_t*>(std::malloc(PixelBytes()));
     if (!resampled) {
         errorPending = true;
         errorMessage = kOutOfMemory;
@@ -349,7 +352,7 @@ bool Image::Resample()
             }
         }
     }
-    delete[] pixels;
+    std::free(pixels);
     pixels = resampled;
     return true;
 }

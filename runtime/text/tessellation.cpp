@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -22,6 +23,34 @@ TessVertex combineStore[kTessStoreSize];
 int combineCount = 0;
 GLenum primitiveType = GL_TRIANGLES;
 Group* resultGroup = nullptr;
+// The glyphs made so far, which join the result group together when the
+// tessellation ends: its box is computed once, not once a primitive.
+std::vector<DisplayObject*> madeGlyphs;
+
+// The tessellator and the input store serve one tessellation after another
+// (each takes its properties and callbacks anew): making them for each
+// glyph cost more than the glyph's own work. Null until they can be had;
+// they go with the library or program that made them.
+struct KeptTessellator {
+    ~KeptTessellator()
+    {
+        if (tess)
+            gluDeleteTess(tess);
+    }
+
+    GLUtesselator* tess = nullptr;
+    std::unique_ptr<TessVertex[]> inputStore;
+} kept;
+
+bool HaveTessellator()
+{
+    if (!kept.tess)
+        kept.tess = gluNewTess();
+    // Left uninitialised: each record is written before the tessellator sees it.
+    if (!kept.inputStore)
+        kept.inputStore.reset(new (std::nothrow) TessVertex[kTessStoreSize]);
+    return kept.tess && kept.inputStore;
+}
 
 // Each overflow is reported once per tessellation.
 struct OverflowReports {
@@ -59,21 +88,19 @@ bool Textured(const TessVertex* v)
     return v && v->source && v->source->TextureIndex() != -1;
 }
 
-// Feeds one object's vertices as a contour; false when the input store ran
-// full.
-bool AddContour(GLUtesselator* tess, DisplayObject* object, TessVertex* store, int* count)
+// Feeds count points at where + vertices[i] as a contour, source being the
+// object they came from; false when the input store ran full.
+bool AddContour(GLUtesselator* tess, const Vertex& where, const Vertex* vertices, int count, DisplayObject* source,
+                TessVertex* store, int* inputCount)
 {
-    Vertex where;
-    object->GetLocation(where);
-    const Vertex* vertices = object->Vertices();
     gluTessBeginContour(tess);
-    for (int i = 0; i < object->VertexCount(); ++i) {
-        if (*count >= kTessStoreSize) {
+    for (int i = 0; i < count; ++i) {
+        if (*inputCount >= kTessStoreSize) {
             ReportOnce(&reported.input, kTooManyVertices);
             gluTessEndContour(tess);
             return false;
         }
-        TessVertex& record = store[(*count)++];
+        TessVertex& record = store[(*inputCount)++];
         record.x = static_cast<double>(where.x) + vertices[i].x;
         record.y = static_cast<double>(where.y) + vertices[i].y;
         record.z = static_cast<double>(where.z) + vertices[i].z;
@@ -81,11 +108,49 @@ bool AddContour(GLUtesselator* tess, DisplayObject* object, TessVertex* store, i
         record.g = vertices[i].g;
         record.b = vertices[i].b;
         record.a = vertices[i].a;
-        record.source = object;
+        record.source = source;
         gluTessVertex(tess, &record.x, &record);
     }
     gluTessEndContour(tess);
     return true;
+}
+
+// Fewer than three points enclose nothing: such a contour is not fed.
+bool Encloses(const Vertex* vertices, int count)
+{
+    return count >= 3 && vertices;
+}
+
+// Runs one tessellation of what feed gives the tessellator; null when the
+// tessellator, the input store or the group cannot be had.
+template <typename Feed>
+Group* Tessellate(Feed feed)
+{
+    Group* group = new (std::nothrow) Group(true);
+    if (!HaveTessellator() || !group) {
+        ReportError("%s", kOutOfMemory);
+        delete group;
+        return nullptr;
+    }
+    GLUtesselator* tess = kept.tess;
+    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
+    outputCount = 0;
+    combineCount = 0;
+    reported = OverflowReports();
+    resultGroup = group;
+    madeGlyphs.clear();
+    gluTessNormal(tess, 0.0, 0.0, 1.0);
+    gluTessProperty(tess, GLU_TESS_TOLERANCE, 1.0);
+    RegisterCallbacks(tess);
+
+    int inputCount = 0;
+    gluTessBeginPolygon(tess, nullptr);
+    feed(tess, kept.inputStore.get(), &inputCount);
+    gluTessEndPolygon(tess);
+    group->InsertObjects(madeGlyphs.data(), static_cast<int>(madeGlyphs.size()));
+    madeGlyphs.clear();
+    resultGroup = nullptr;
+    return group;
 }
 
 } // namespace
@@ -94,34 +159,20 @@ Group* TessellateObjectList(ObjectList* contours)
 {
     if (!contours)
         return nullptr;
-    GLUtesselator* tess = gluNewTess();
-    Group* group = new (std::nothrow) Group(true);
-    // Left uninitialised: each record is written before the tessellator sees it.
-    std::unique_ptr<TessVertex[]> inputStore(new (std::nothrow) TessVertex[kTessStoreSize]);
-    if (!tess || !group || !inputStore) {
-        ReportError("%s", kOutOfMemory);
-        delete group;
-        if (tess)
-            gluDeleteTess(tess);
-        return nullptr;
-    }
+    return Tessellate([contours](GLUtesselator* tess, TessVertex* store, int* count) {
+        TessAddContours(tess, contours, store, count);
+    });
+}
 
-    gluTessProperty(tess, GLU_TESS_WINDING_RULE, GLU_TESS_WINDING_NONZERO);
-    outputCount = 0;
-    combineCount = 0;
-    reported = OverflowReports();
-    resultGroup = group;
-    gluTessNormal(tess, 0.0, 0.0, 1.0);
-    gluTessProperty(tess, GLU_TESS_TOLERANCE, 1.0);
-    RegisterCallbacks(tess);
-
-    int inputCount = 0;
-    gluTessBeginPolygon(tess, nullptr);
-    TessAddContours(tess, contours, inputStore.get(), &inputCount);
-    gluTessEndPolygon(tess);
-    gluDeleteTess(tess);
-    resultGroup = nullptr;
-    return group;
+Group* TessellateContours(const Vertex* points, const int* counts, int contours, DisplayObject* source)
+{
+    return Tessellate([=](GLUtesselator* tess, TessVertex* store, int* inputCount) {
+        const Vertex* contour = points;
+        for (int k = 0; k < contours; contour += counts[k], ++k)
+            if (Encloses(contour, counts[k]) &&
+                !AddContour(tess, Vertex(), contour, counts[k], source, store, inputCount))
+                return;
+    });
 }
 
 void TessAddContours(GLUtesselator* tess, ObjectList* list, TessVertex* inputStore, int* inputCount)
@@ -134,10 +185,11 @@ void TessAddContours(GLUtesselator* tess, ObjectList* list, TessVertex* inputSto
             TessAddContours(tess, nested, inputStore, inputCount);
             continue;
         }
-        // A contour of fewer than three points encloses nothing.
-        if (object->VertexCount() < 3 || !object->Vertices())
+        if (!Encloses(object->Vertices(), object->VertexCount()))
             continue;
-        if (!AddContour(tess, object, inputStore, inputCount))
+        Vertex where;
+        object->GetLocation(where);
+        if (!AddContour(tess, where, object->Vertices(), object->VertexCount(), object, inputStore, inputCount))
             return;
     }
 }
@@ -172,7 +224,7 @@ void GLAPIENTRY TessEndCallback()
     GLPolygonGlyph* glyph = new GLPolygonGlyph(n, records);
     CopyDisplayAttributes(outputStore[0].source, glyph);
     glyph->SetPrimitiveMode(static_cast<int>(primitiveType));
-    resultGroup->InsertObject(glyph);
+    madeGlyphs.push_back(glyph);
 }
 
 void GLAPIENTRY TessErrorCallback(GLenum error)
@@ -225,18 +277,6 @@ void GLAPIENTRY TessCombineCallback(const GLdouble coords[3], void* vertexData[4
     made.g = blend(&TessVertex::g);
     made.b = blend(&TessVertex::b);
     made.a = blend(&TessVertex::a);
-}
-
-void TessMakeVertexRecord(const TessVertex& in, Vertex* out)
-{
-    out->x = static_cast<float>(in.x);
-    out->y = static_cast<float>(in.y);
-    out->z = static_cast<float>(in.z);
-    auto byte = [](double value) { return static_cast<uint8_t>(static_cast<long long>(value) & 0xFF); };
-    out->r = byte(in.r);
-    out->g = byte(in.g);
-    out->b = byte(in.b);
-    out->a = byte(in.a);
 }
 
 void CopyDisplayAttributes(const DisplayObject* source, DisplayObject* target)

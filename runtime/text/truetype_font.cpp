@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -97,6 +98,37 @@ bool Emit(const Point& p, Vertex* out, int* count)
 void Conic(const Point& p0, const Point& p1, const Point& p2, Vertex* out, int* count, float precision)
 {
     TrueTypeFont::FlattenConic(p0.x, p0.y, p1.x, p1.y, p2.x, p2.y, out, count, precision);
+}
+
+// The points of every contour of an outline, one contour after another,
+// and how many each has.
+struct FlattenedOutline {
+    std::vector<Vertex> points;
+    std::vector<int> counts;
+};
+
+// Flattening writes positions only: the points keep their default colour
+// from one glyph to the next.
+const FlattenedOutline& Flatten(const TT_Outline& outline, float precision)
+{
+    static FlattenedOutline flat;
+    flat.counts.assign(static_cast<size_t>(std::max<int>(outline.n_contours, 0)), 0);
+    size_t total = 0;
+    for (size_t k = 0; k < flat.counts.size(); ++k) {
+        if (flat.points.size() < total + kFlattenRoom)
+            flat.points.resize(total + kFlattenRoom);
+        TrueTypeFont::FlattenContour(static_cast<int>(k), &outline, &flat.points[total], &flat.counts[k], precision);
+        total += static_cast<size_t>(flat.counts[k]);
+    }
+    return flat;
+}
+
+// A glyph primitive takes the attributes of a new polygon, as every contour
+// polygon has them.
+DisplayObject* ContourAttributes()
+{
+    static GLPolygon polygon;
+    return &polygon;
 }
 
 } // namespace
@@ -239,21 +271,18 @@ void TrueTypeFont::CreateGlyph(char c)
         return;
     }
 
-    // Flattening writes positions only: the records keep their default
-    // colour from one glyph to the next.
-    static Vertex working[kFlattenRoom];
     TT_Get_Glyph_Outline(glyph, &outline);
-    Group contours(false);
-    for (int k = 0; k < outline.n_contours; ++k) {
-        int count = 0;
-        FlattenContour(k, &outline, working, &count, precision);
-        contours.InsertObject(new GLPolygon(count, working, Vertex()));
-    }
+    // The contours go to the tessellator as points: a polygon made of each
+    // would be read for nothing but its points and the attributes that every
+    // new polygon has. The names those polygons would take are passed over,
+    // so that the primitives' names stay what they would be.
+    const FlattenedOutline& flat = Flatten(outline, precision);
+    const int contours = static_cast<int>(flat.counts.size());
+    InstanceNameCounter += contours;
     // The glyph cached so far stays until its successor is built: a report
     // made meanwhile runs the event loop, which may draw it.
-    Group* tessellated = TessellateObjectList(&contours);
+    Group* tessellated = TessellateContours(flat.points.data(), flat.counts.data(), contours, ContourAttributes());
     CacheGlyph(i, tessellated ? tessellated : new Group(false));
-    DeleteChildren(contours);
     advances[i] = static_cast<int32_t>(glyphMetrics.advance / 64);
 }
 

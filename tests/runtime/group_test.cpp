@@ -3,7 +3,10 @@
 #include "group.h"
 #include "painted_shape.h"
 
+#include <cstring>
+#include <limits>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -167,6 +170,48 @@ TEST(GroupTest, NullsAndCyclesAreRefused)
     EXPECT_EQ(inner.Count(), 1);
     EXPECT_EQ(innermost.Count(), 0);
     EXPECT_EQ(outer.ParentGroup(), nullptr);
+}
+
+TEST(GroupTest, InsertingSeveralAtOnceListsThemAndBoxesThemAsOneByOne)
+{
+    // The same children for two groups, the one group taking them all at
+    // once, the other one at a time: zeros of both signs, a NaN, an object
+    // twice, a null, the group itself and a group that holds it.
+    struct Children {
+        explicit Children(Group& target)
+        {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            a.SetPoints({At(-0.0f, 2), At(4, -0.0f)});
+            b.SetPoints({At(0.0f, nan), At(-7, 0.0f, -0.0f)});
+            c.SetPoints({At(nan, 9, 3)});
+            a.SetInstanceName("a");
+            b.SetInstanceName("b");
+            holder.InsertObject(&target);
+            list = {&a, nullptr, &b, &target, &holder, &a, &c};
+        }
+        TestShape a{1, 1, 0}, b{-2, 0, 0}, c;
+        Group holder{false};
+        std::vector<DisplayObject*> list;
+    };
+    Group together(false), oneByOne(false);
+    together.SetLocation(0.5f, -1, 0);
+    oneByOne.SetLocation(0.5f, -1, 0);
+    Children mine(together), theirs(oneByOne);
+    together.InsertObjects(mine.list.data(), static_cast<int>(mine.list.size()));
+    for (DisplayObject* child : theirs.list)
+        oneByOne.InsertObject(child);
+
+    ASSERT_EQ(together.Count(), oneByOne.Count());
+    EXPECT_EQ(together.Count(), 4);
+    for (kvr::ListItem *m = together.Head(), *t = oneByOne.Head(); m; m = m->Next(), t = t->Next()) {
+        DisplayObject* child = ObjectList::ObjectOf(m);
+        EXPECT_EQ(child->ClassName(), ObjectList::ObjectOf(t)->ClassName());
+        EXPECT_EQ(child->ParentGroup(), &together);
+    }
+    EXPECT_EQ(std::memcmp(together.Vertices(), oneByOne.Vertices(), 8 * sizeof(Vertex)), 0);
+    EXPECT_EQ(together.FindByName("a"), &mine.a);
+    EXPECT_EQ(together.FindByName("b"), &mine.b);
+    EXPECT_EQ(mine.holder.ParentGroup(), nullptr);
 }
 
 TEST(GroupTest, DeleteObjectSearchesNestedGroupsAndReleasesTheChild)

@@ -244,7 +244,7 @@ private:
     {
         DisplayObject* obj = AnyObject();
         Group* target = AnyGroup();
-        switch (Pick(7)) {
+        switch (Pick(8)) {
         case 0: target->InsertObject(obj); break;
         case 1: target->InsertObject(obj, static_cast<int>(Pick(target->Count() + 3)) - 1); break;
         case 2: target->PushObject(obj); break;
@@ -253,6 +253,11 @@ private:
         case 5:
             target->Append(obj); // the list alone: no box
             break;
+        case 6: {
+            DisplayObject* several[] = {obj, AnyObject(), AnyObject()};
+            target->InsertObjects(several, 1 + static_cast<int>(Pick(3)));
+            break;
+        }
         default: loose.InsertAt(obj, static_cast<int>(Pick(loose.Count() + 2))); break;
         }
     }

@@ -311,7 +311,7 @@ bool Image::TextureFits()
     }
     ReportError("Texture image %dx%dx%d: a %dx%d texture is more than OpenGL can hold here (at most %d a side)", width,
                 height, components, textureWidth, textureHeight, static_cast<int>(mostASide));
-    delete[] pixels;
+    std::free(pixels);
     pixels = nullptr;
     width = height = textureWidth = textureHeight = 0;
     checksum = 0;

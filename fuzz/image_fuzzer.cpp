@@ -2,7 +2,10 @@
 // damaged, short or missing pieces, sizes the image refuses, checksums that
 // are known or not. A valid stream gives exactly its pixels; equal images
 // are found as duplicates and shared by a palette; every image is drawn as
-// a texture; every image leaves the registry when released.
+// a texture; every image leaves the registry when released. The pieces of a
+// zlib stream hold the stream only, each in an allocation of its own with
+// its terminating zero, whatever size is claimed: no claim makes the image
+// read past them.
 
 #include "fuzz_gl.h"
 #include "fuzz_input.h"
@@ -74,6 +77,7 @@ struct ImageRequest {
     std::vector<std::vector<uint8_t>> pieceStore;
     std::vector<const unsigned char*> pieces;
     bool piecesGiven = true;
+    bool zlibStream = false;
     uint32_t checksum = 0;
 
     bool Read(FuzzInput& input)
@@ -129,6 +133,7 @@ private:
             stream = raw;
             return;
         }
+        zlibStream = true;
         if (kind == kCompressedPixels && Accepted() && !raw.empty()) {
             // The bytes repeated over the whole image.
             pixels.resize(size_t(width) * size_t(height) * size_t(components));
@@ -147,12 +152,14 @@ private:
         case 1: claimedSize = actual - input.Below(std::min(actual, 255) + 1); break;
         default: claimedSize = actual; break;
         }
-        size_t covered = std::max(actual, claimedSize);
+        // Raw bytes, which may be no stream at all, get the room they claim.
+        const size_t covered = zlibStream ? stream.size() : std::max(actual, claimedSize);
         for (size_t offset = 0; offset < covered; offset += kImagePieceSize) {
-            std::vector<uint8_t> piece(kImagePieceSize, 0);
-            if (offset < stream.size())
-                std::copy(stream.begin() + offset, stream.begin() + std::min(stream.size(), offset + kImagePieceSize),
-                          piece.begin());
+            std::vector<uint8_t> piece(stream.begin() + std::min(stream.size(), offset),
+                                       stream.begin() + std::min(stream.size(), offset + kImagePieceSize));
+            if (!zlibStream)
+                piece.resize(kImagePieceSize, 0);
+            piece.push_back(0);
             pieceStore.push_back(std::move(piece));
         }
         for (const std::vector<uint8_t>& piece : pieceStore)

@@ -7,7 +7,10 @@
 //
 // After every operation: a group has its eight corners, the object under the
 // pointer exists, drawing leaves GL's stacks and the inherited texture as it
-// found them. At the end every object is destroyed and every image released.
+// found them, every text's cursor and selection lie within it (a hit test's
+// answer too), and the font list holds no reference that nobody uses but the
+// scanned ones. At the end every object is destroyed and every image
+// released. Texts have their fonts: the list is made over DejaVu's folder.
 
 #include "fuzz_gl.h"
 #include "fuzz_input.h"
@@ -21,6 +24,7 @@
 #include "image.h"
 #include "text.h"
 #include "texture_palette.h"
+#include "truetype_font_list.h"
 
 #include <GL/gl.h>
 
@@ -35,6 +39,7 @@ constexpr int kMaxObjects = 40;
 constexpr int kMaxVertices = 12;
 constexpr uint8_t kWorldChoice = 255;
 constexpr const char* kFontName = "DejaVu Sans";
+constexpr const char* kFontFolder = "/usr/share/fonts/truetype/dejavu/";
 
 class Trap;
 
@@ -553,6 +558,8 @@ private:
         default:
             obj->WriteDescription(sink);
             obj->WriteResources(sink);
+            obj->WriteDeclaration(sink);
+            obj->WriteInitCode(sink, tolerance > 0);
             break;
         }
     }
@@ -583,7 +590,12 @@ private:
         case 9: text->SetFont(kFontName, value, point.x); break;
         case 10: text->MoveCursorPosition(value); break;
         case 11: text->MoveCursorLine(value); break;
-        case 12: text->CharacterIndexAt(value, other); break;
+        case 12: {
+            const int at = text->CharacterIndexAt(value, other);
+            FUZZ_CHECK(at >= 1 && at <= text->Length() + 1, "a hit test answers %d on a text of %d characters", at,
+                       text->Length());
+            break;
+        }
         case 13: text->InsertString(string.c_str()); break;
         case 14: text->DeleteCharacter(); break;
         case 15: text->DeleteSelection(); break;
@@ -615,12 +627,27 @@ private:
     void CheckInvariants()
     {
         for (int slot = -1; slot < pool.Count(); ++slot) {
-            auto* group = dynamic_cast<Group*>(slot < 0 ? pool.World() : pool.At(slot));
-            if (group)
+            DisplayObject* obj = slot < 0 ? pool.World() : pool.At(slot);
+            if (auto* group = dynamic_cast<Group*>(obj))
                 FUZZ_CHECK(group->VertexCount() == 8, "a group with %d corners", group->VertexCount());
+            if (auto* text = dynamic_cast<Text*>(obj))
+                CheckPositions(*text);
         }
         FUZZ_CHECK(!CurrentEventObject || pool.Holds(CurrentEventObject),
                    "the object under the pointer no longer exists");
+        for (kvr::ListItem* item = GlobalFontList->Head(); item; item = item->Next()) {
+            const TrueTypeFontReference* ref = GlobalFontList->ReferenceOf(item);
+            FUZZ_CHECK(ref->IsScanned() || ref->UseCount() > 0, "a font reference of size %d that nobody uses is kept",
+                       ref->PointSize());
+        }
+    }
+
+    static void CheckPositions(Text& text)
+    {
+        const int end = text.Length() + 1;
+        for (int position : {text.CursorPosition(), text.SelectionStart(), text.SelectionEnd()})
+            FUZZ_CHECK(position >= 0 && position <= end, "a position %d on a text of %d characters", position,
+                       text.Length());
     }
 
     FILE* sink;
@@ -726,6 +753,27 @@ public:
         writer.Bool(false);
         return *this;
     }
+    // An editing operation (the number of its case) on the text in slot, its
+    // point at the origin or, far, at the largest floats.
+    OperationScript& Edit(int slot, int how, int value = 0, const std::string& string = "", bool far = false)
+    {
+        writer.Below(kEditText);
+        writer.U8(static_cast<uint8_t>(slot));
+        writer.Below(how);
+        for (int integer : {value, 0}) {
+            writer.Below(1);
+            writer.Below(integer + 2);
+        }
+        if (far) {
+            for (int axis = 0; axis < 3; ++axis)
+                writer.U8(253); // FLT_MAX
+            writer.Below(1);
+        } else {
+            Point(0, 0);
+        }
+        writer.Text(string);
+        return *this;
+    }
     OperationScript& Destroy(int slot)
     {
         writer.Below(kDestroy);
@@ -765,6 +813,15 @@ void WriteSeeds(SeedCorpus& corpus)
     traps.Insert(2, 0).Insert(2, 1).Insert(kWorldChoice, 2);
     traps.Draw().Mouse(MOUSE_PRESS, 10, 10).Draw().Mouse(MOUSE_DRAG, 20, 20).Calculate(kWorldChoice, 8);
     corpus.Add("traps", traps.Bytes());
+
+    // A text edited: everything selected while characters are deleted, moves
+    // by lines and hit tests, on its own box and on a box dragged far out,
+    // and fonts of other sizes taken and given back.
+    OperationScript editing;
+    editing.Label(10, 45, "abcdefghijk").Edit(0, 6, 1).Edit(0, 18).Edit(0, 14).Edit(0, 14);
+    editing.Edit(0, 13, 0, "one\ntwo\nthree").Edit(0, 11, 1).Edit(0, 11).Edit(0, 12, 5).Edit(0, 25, 1, "", true);
+    editing.Edit(0, 10, CURSOR_LEFT).Edit(0, 11, 1).Edit(0, 12, -2).Edit(0, 9, 3).Edit(0, 9, 4).Draw();
+    corpus.Add("editing", editing.Bytes());
 }
 
 } // namespace
@@ -774,6 +831,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     WriteSeedsWhenAsked(WriteSeeds);
     UseScratchRegistry();
     QuietReports();
+    TrueTypeFontList::Instance(kFontFolder);
     KeepFontLoaded();
     BeginFuzzFrame();
     return 0;

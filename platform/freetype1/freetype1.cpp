@@ -12,6 +12,11 @@
 #include FT_OUTLINE_H
 #include FT_SFNT_NAMES_H
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -48,8 +53,51 @@ struct CharMapRecord {
     FT_CharMap map;
 };
 
+// A font file mapped read-only into memory, for the faces made from it.
+class MappedFontFile {
+public:
+    MappedFontFile() = default;
+    MappedFontFile(const MappedFontFile&) = delete;
+    MappedFontFile& operator=(const MappedFontFile&) = delete;
+    ~MappedFontFile()
+    {
+        if (base)
+            munmap(base, size);
+    }
+
+    // Maps the file at path. It is opened without waiting, so that a FIFO
+    // or a device in a font file's place never blocks, and the file as
+    // opened must be a regular one that is not empty.
+    TT_Error Map(const char* path)
+    {
+        const int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return TT_Err_Could_Not_Open_File;
+        struct stat status;
+        TT_Error error = TT_Err_Could_Not_Open_File;
+        if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+            void* mapped = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (mapped != MAP_FAILED) {
+                base = mapped;
+                size = static_cast<size_t>(status.st_size);
+                error = TT_Err_Ok;
+            }
+        }
+        close(fd);
+        return error;
+    }
+
+    const FT_Byte* Bytes() const { return static_cast<const FT_Byte*>(base); }
+    FT_Long Size() const { return static_cast<FT_Long>(size); }
+
+private:
+    void* base = nullptr;
+    size_t size = 0;
+};
+
 struct FaceRecord {
     EngineRecord* engine;
+    MappedFontFile file; // outlives the face made from it
     FT_Face face;
     TT_Header header = {};
     TT_Horizontal_Header horizontal = {};
@@ -214,15 +262,21 @@ TT_Error TT_Open_Face(TT_Engine engine, const TT_Text* path, TT_Face* face)
     if (!path)
         return TT_Err_Could_Not_Open_File;
 
+    auto record = std::make_unique<FaceRecord>();
+    if (TT_Error mapping = record->file.Map(path))
+        return mapping;
     FT_Face opened = nullptr;
-    FT_Error error = FT_New_Face(owner->library, path, 0, &opened);
+    FT_Error error = FT_New_Memory_Face(owner->library, record->file.Bytes(), record->file.Size(), 0, &opened);
+    // A file too short for any font's header is no font, as FreeType answers
+    // for a file it opens itself.
+    if (FT_ERROR_BASE(error) == FT_Err_Invalid_Stream_Operation)
+        return TT_Err_Invalid_File_Format;
     if (error)
         return TranslateFreeType2Error(error);
     if (!IsTrueTypeOutlineFont(opened)) {
         FT_Done_Face(opened);
         return TT_Err_Invalid_File_Format;
     }
-    auto record = std::make_unique<FaceRecord>();
     record->engine = owner;
     record->face = opened;
     TT_Error tables = ReadTables(record.get());

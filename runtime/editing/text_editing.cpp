@@ -9,6 +9,7 @@
 #include "vertex_math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -20,6 +21,19 @@ namespace {
 bool IsSymbol(char c)
 {
     return !IsWordCharacter(c) && c != '\n' && c != ' ';
+}
+
+// A pixel column truncated to an int and kept within the int range; a
+// column that is not a number is 0.
+int WholeColumn(double column)
+{
+    if (std::isnan(column))
+        return 0;
+    if (column >= INT_MAX)
+        return INT_MAX;
+    if (column <= INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(column);
 }
 
 } // namespace
@@ -255,19 +269,19 @@ void Text::MoveCursorLine(int up)
     const int target = up ? line - 1 : line + 1;
     if (line < 0 || target < 0 || target >= lineCount)
         return;
-    int x = rememberedX;
-    if (x == -1) {
-        x = static_cast<int>(LineOffset(line));
+    // Columns are summed in double precision, so that no box width or
+    // spacing overflows them.
+    if (rememberedX == -1) {
+        double x = WholeColumn(LineOffset(line));
         for (int c = lineStarts[line]; c < cursorPosition - 1; ++c)
             x += Advance(string[c]);
-        x += 1;
-        rememberedX = x;
+        rememberedX = WholeColumn(x + 1);
     }
-    const int column = x - static_cast<int>(LineOffset(target));
+    const double column = double(rememberedX) - WholeColumn(LineOffset(target));
     const char* start = string + lineStarts[target];
     const int n = LineLength(target);
     int k = 0;
-    for (int sum = 0; k < n && sum <= column;)
+    for (double sum = 0; k < n && sum <= column;)
         sum += Advance(start[k++]);
     int position = lineStarts[target] + k;
     if (target == lineCount - 1 && column > (n == 0 ? 0 : StringWidth(start, n)))
@@ -290,15 +304,18 @@ int Text::CharacterIndexAt(int x, int y)
     if (IsMirrored())
         v = -v;
 
-    // Lines are counted from the top.
+    // Lines are counted from the top. A point above the box or in a box
+    // without height is on the first line, and so is one that is not a
+    // number.
     const double height = VertexDistance2D(vertices[0], vertices[3]);
+    const double share = v / height; // 0 at the bottom edge, 1 at the top
     int line;
-    if (height == 0.0 || v > height)
+    if (!(height > 0.0) || !(share <= 1.0))
         line = 0;
-    else if (v < 0.0)
+    else if (share < 0.0)
         line = lineCount - 1;
     else
-        line = std::clamp(lineCount - (static_cast<int>(std::floor(v / height * lineCount)) + 1), 0, lineCount - 1);
+        line = std::clamp(lineCount - (static_cast<int>(std::floor(share * lineCount)) + 1), 0, lineCount - 1);
 
     // Over the left half of a character: the position before it, over the
     // right half the one after it; within the line.
@@ -307,7 +324,7 @@ int Text::CharacterIndexAt(int x, int y)
     const bool last = line == lineCount - 1;
     const int end = last ? length : lineStarts[line + 1];
     int k = first;
-    int sum = -(Advance(string[k]) / 2);
+    double sum = -(Advance(string[k]) / 2);
     while (sum < u && k < end)
         sum += Advance(string[k++]);
     if (sum < u && last)
@@ -341,6 +358,7 @@ void Text::RemoveCharacters(int from, int count)
 {
     std::memmove(string + from, string + from + count, static_cast<size_t>(length - from - count + 1));
     length -= count;
+    KeepEditingInText();
     Reformat();
     SetChanged();
 }

@@ -62,7 +62,7 @@ void WriteDrawingArguments(FILE* f, const DisplayObjectFields& o, int alphaMode)
     if (!(c[0] == 0 && c[1] == 0 && c[2] == 0 && c[3] == 255))
         std::fprintf(f, "        KVR_COLOR,                   %d,%d,%d,%d,\n", c[0], c[1], c[2], c[3]);
     if (DiffersFromDefault(kLineWidthAttribute, o))
-        std::fprintf(f, "        KVR_LINE_WIDTH,              %0.3f,\n", o.lineWidth);
+        std::fprintf(f, "        KVR_LINE_WIDTH,              %s,\n", SourceReal("%0.3f", o.lineWidth).c_str());
     WriteChangedArgument(f, kLineStipplePatternAttribute, o);
     WriteChangedArgument(f, kLineStippleMultiplierAttribute, o);
     WriteChangedArgument(f, kVisibleAttribute, o);
@@ -73,7 +73,14 @@ void WriteDrawingArguments(FILE* f, const DisplayObjectFields& o, int alphaMode)
     WriteChangedArgument(f, kShadingAttribute, o);
     WriteChangedArgument(f, kBlinkAttribute, o);
     if (DiffersFromDefault(kBlinkRateAttribute, o))
-        std::fprintf(f, "        KVR_BLINK_RATE,                %0.3f,\n", o.blinkRate);
+        std::fprintf(f, "        KVR_BLINK_RATE,                %s,\n", SourceReal("%0.3f", o.blinkRate).c_str());
+}
+
+// An argument line of three reals after its key and comma.
+void WritePointArgument(FILE* f, const char* keyAndComma, const Vertex& v)
+{
+    std::fprintf(f, "        %-29s%s,%s,%s,\n", keyAndComma, SourceReal("%.4ff", v.x).c_str(),
+                 SourceReal("%.4ff", v.y).c_str(), SourceReal("%.4ff", v.z).c_str());
 }
 
 // Whether a coordinate of the rotation origin is large enough to be emitted.
@@ -86,22 +93,22 @@ bool Emitted(float coordinate)
 
 void DisplayObject::WriteDeclaration(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "    %s *%s;\n", ClassName(), name);
 }
 
 void DisplayObject::WriteInitCode(FILE* f, bool)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     std::fprintf(f, "    %s->Set(\n", name);
     std::fprintf(f, "        KVR_INSTANCE_NAME,           \"%s\",\n", name);
-    std::fprintf(f, "        KVR_LOCATION,                %.4ff,%.4ff,%.4ff,\n", location.x, location.y, location.z);
+    WritePointArgument(f, "KVR_LOCATION,", location);
     const Vertex& origin = rotationOrigin;
     if (Emitted(origin.x) || Emitted(origin.y) || Emitted(origin.z))
-        std::fprintf(f, "        KVR_ROTATION_POINT,          %.4ff,%.4ff,%.4ff,\n", origin.x, origin.y, origin.z);
+        WritePointArgument(f, "KVR_ROTATION_POINT,", origin);
     WriteTextureArguments(f, *this);
     WriteDrawingArguments(f, *this, AlphaMode());
     std::fprintf(f, "        NULL);\n\n");

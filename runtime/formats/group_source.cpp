@@ -35,7 +35,7 @@ const char* SectionOf(int mode)
 
 void Group::WriteDeclaration(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     if (IsStatic) {
         std::fprintf(f, "    %s_static    *%s;\n", name, name);
@@ -47,7 +47,7 @@ void Group::WriteDeclaration(FILE* f)
 
 void Group::WriteInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     if (comment)
         std::fprintf(f, "    // Initialization code for Group %s\n", name);
@@ -59,7 +59,7 @@ void Group::WriteInitCode(FILE* f, bool comment)
 
 void Group::WriteGroupInitCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "    %s = new Group();\n", name);
     DisplayObject::WriteInitCode(f, comment);
@@ -67,7 +67,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
         child->WriteInitCode(f, comment);
         // A child left out (its name reported) is not inserted either.
         const char* childName = child->InstanceName();
-        if (!IsSourceName(childName))
+        if (!IsObjectSourceName(*child))
             return;
         std::fprintf(f, "    %s->Group::InsertObject(%s);\n", name, childName);
         std::fprintf(f, "    %s->Parent(this);\n", childName);
@@ -78,7 +78,7 @@ void Group::WriteGroupInitCode(FILE* f, bool comment)
 
 void Group::WriteStaticClass(FILE* f)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckStaticGroupSourceName(name) || !CheckObjectSourceName(*this))
         return;
     std::fprintf(f, "class %s_static : public Group\n{\n", name);
     std::fprintf(f, "  public:\n");

@@ -11,8 +11,8 @@ namespace {
 
 void WriteAssignments(FILE* f, const char* variable, const Vertex& v)
 {
-    std::fprintf(f, "    %s.x = %12.6ff;    %s.y = %12.6ff;    %s.z = %12.6ff;\n", variable, v.x, variable, v.y,
-                 variable, v.z);
+    std::fprintf(f, "    %s.x = %s;    %s.y = %s;    %s.z = %s;\n", variable, SourceReal("%12.6ff", v.x).c_str(),
+                 variable, SourceReal("%12.6ff", v.y).c_str(), variable, SourceReal("%12.6ff", v.z).c_str());
 }
 
 } // namespace
@@ -29,25 +29,26 @@ void Text::WriteInitCodeForParent(FILE* f, bool comment)
 
 void Text::WriteCreationCode(FILE* f, bool comment, const char* frame)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
-    char text[2 * kMaxTextLength + 1];
+    char text[4 * kMaxTextLength + 1];
     EscapeCString(text, string, sizeof text);
     // The font name is escaped too, so that the source stays valid whatever
     // the name holds.
-    char font[2 * kMaxFontName + 1];
+    char font[4 * kMaxFontName + 1];
     EscapeCString(font, fontName, sizeof font);
     WriteVertexCode(f, comment);
     std::fprintf(f, "    %s = new Text(tmpLoc,", name);
     std::fprintf(f, "vert, 4,");
-    std::fprintf(f, "\"%s\",\"%s\",%d,%ff,%s,%d);\n", text, font, fontSize, fontPrecision, frame, wordWrap ? 1 : 0);
+    std::fprintf(f, "\"%s\",\"%s\",%d,%s,%s,%d);\n", text, font, fontSize, SourceReal("%ff", fontPrecision).c_str(),
+                 frame, wordWrap ? 1 : 0);
     WriteSetterCode(f, comment);
 }
 
 void Text::WriteVertexCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     CLocaleScope cLocale;
     if (comment)
@@ -63,7 +64,7 @@ void Text::WriteVertexCode(FILE* f, bool comment)
 
 void Text::WriteSetterCode(FILE* f, bool comment)
 {
-    if (!f || !CheckSourceName(name))
+    if (!f || !CheckObjectSourceName(*this))
         return;
     DisplayObject::WriteInitCode(f, comment);
     const char* n = name;

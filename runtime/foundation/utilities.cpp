@@ -3,6 +3,7 @@
 #include "error_reporter.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <strings.h>
 #include <vector>
@@ -61,6 +62,32 @@ char ResourceCharacterOf(char second)
     }
 }
 
+// Writes c as a quoted source string holds it into escape and answers its
+// length: quotes, line ends and backslashes escaped, the second question mark
+// of a pair too, so that no trigraph forms, and every byte from 0x80 up in
+// octal, so that the source holds no text of an unknown encoding.
+int CEscapeOf(char c, char previous, char* escape)
+{
+    const unsigned char byte = static_cast<unsigned char>(c);
+    const char* pair = nullptr;
+    switch (c) {
+    case '"': pair = "\\\""; break;
+    case '\n': pair = "\\n"; break;
+    case '\r': pair = "\\r"; break;
+    case '\\': pair = "\\\\"; break;
+    case '?': pair = previous == '?' ? "\\?" : nullptr; break;
+    default: break;
+    }
+    if (pair) {
+        std::memcpy(escape, pair, 2);
+        return 2;
+    }
+    if (byte >= 0x80)
+        return std::snprintf(escape, 8, "\\%03o", byte);
+    escape[0] = c;
+    return 1;
+}
+
 } // namespace
 
 int EscapeResourceString(char* out, const char* in, int max)
@@ -90,15 +117,20 @@ int UnescapeResourceValue(char* out, const char* in, int max)
 
 int EscapeCString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c) -> char {
-        switch (c) {
-        case '"': return '"';
-        case '\n': return 'n';
-        case '\r': return 'r';
-        case '\\': return '\\';
-        default: return 0;
-        }
-    });
+    if (!out || max < 1)
+        return 0;
+    int written = 0;
+    char previous = '\0';
+    for (const char* p = in ? in : ""; *p; previous = *p++) {
+        char escape[8];
+        const int n = CEscapeOf(*p, previous, escape);
+        if (written + n > max - 1)
+            break;
+        std::memcpy(out + written, escape, static_cast<size_t>(n));
+        written += n;
+    }
+    out[written] = '\0';
+    return written;
 }
 
 void ToBackslashes(char* s, int n)

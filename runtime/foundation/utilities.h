@@ -16,7 +16,10 @@ int EscapeResourceString(char* out, const char* in, int max);
 // EscapeResourceString with carriage returns escaped as \r too: the form
 // in which a value keeps every character through an attribute line.
 int EscapeResourceValue(char* out, const char* in, int max);
-// The same with the escapes of a quoted source string: \", \n, \r and \\.
+// The same with the escapes of a quoted source string: \", \n, \r and \\,
+// \? for a question mark after another, so that no trigraph forms, and
+// every byte from 0x80 up in octal (\ooo), so that the source is plain
+// ASCII; a byte takes at most four characters.
 int EscapeCString(char* out, const char* in, int max);
 // Undoes EscapeResourceValue into out (at most max - 1 characters and a
 // terminator); a backslash before any other character stays as it is.

@@ -191,21 +191,33 @@ const char* Image::Unpack(int compressedSize, const unsigned char* const* pieces
 {
     if (compressedSize <= 0 || !pieces)
         return "compressed data is missing";
-    uint8_t* joined = new (std::nothrow) uint8_t[compressedSize];
-    if (!joined)
+    z_stream stream = {};
+    if (inflateInit(&stream) != Z_OK)
         return "out of memory for the compressed data";
-    for (int offset = 0, piece = 0; offset < compressedSize; offset += kImagePieceSize, ++piece) {
+    const uLong expected = uLong(width) * uLong(height) * uLong(components);
+    stream.next_out = pixels;
+    stream.avail_out = uInt(expected);
+    // Piece by piece, up to the end of the stream (or of the room for the
+    // pixels): a claimed size beyond what the pieces hold is never read.
+    int result = Z_OK;
+    int offset = 0;
+    for (int piece = 0; offset < compressedSize && result == Z_OK && stream.avail_in == 0;
+         offset += kImagePieceSize, ++piece) {
         if (!pieces[piece]) {
-            delete[] joined;
+            inflateEnd(&stream);
             return "compressed data is missing";
         }
-        std::memcpy(joined + offset, pieces[piece], std::min(kImagePieceSize, compressedSize - offset));
+        stream.next_in = const_cast<Bytef*>(pieces[piece]);
+        stream.avail_in = uInt(std::min(kImagePieceSize, compressedSize - offset));
+        result = inflate(&stream, Z_NO_FLUSH);
     }
-    const uLongf expected = uLongf(width) * uLongf(height) * uLongf(components);
-    uLongf produced = expected;
-    int result = uncompress(pixels, &produced, joined, uLong(compressedSize));
-    delete[] joined;
-    return (result == Z_OK && produced == expected) ? nullptr : "compressed data is damaged";
+    const bool ended = result == Z_STREAM_END;
+    const bool whole = offset >= compressedSize && stream.avail_in == 0;
+    const bool filled = stream.total_out == expected;
+    inflateEnd(&stream);
+    if (ended && !whole)
+        return "compressed data ends before its claimed size";
+    return ended && filled ? nullptr : "compressed data is damaged";
 }
 
 void Image::Register()
@@ -271,6 +283,8 @@ void Image::DeleteTexture()
 
 void Image::MakePowerOfTwo()
 {
+    if (!TextureFits())
+        return;
     if (textureWidth == width && textureHeight == height)
         return;
     if (!Resample())
@@ -278,6 +292,30 @@ void Image::MakePowerOfTwo()
     width = textureWidth;
     height = textureHeight;
     sFraction = tFraction = 1.0f;
+}
+
+bool Image::TextureFits()
+{
+    GLint mostASide = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &mostASide);
+    // Without a current context nothing answers, and nothing is refused.
+    if (mostASide <= 0 || !pixels)
+        return true;
+    GLint heldWidth = textureWidth;
+    if (textureWidth <= mostASide && textureHeight <= mostASide) {
+        glTexImage2D(GL_PROXY_TEXTURE_2D, 0, components, textureWidth, textureHeight, 0,
+                     static_cast<GLenum>(pixelFormat), GL_UNSIGNED_BYTE, nullptr);
+        glGetTexLevelParameteriv(GL_PROXY_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &heldWidth);
+        if (heldWidth != 0)
+            return true;
+    }
+    ReportError("Texture image %dx%dx%d: a %dx%d texture is more than OpenGL can hold here (at most %d a side)", width,
+                height, components, textureWidth, textureHeight, static_cast<int>(mostASide));
+    std::free(pixels);
+    pixels = nullptr;
+    width = height = textureWidth = textureHeight = 0;
+    checksum = 0;
+    return false;
 }
 
 bool Image::Resample()

@@ -21,7 +21,9 @@ public:
     // components bytes each (3 with GL_RGB, 4 with GL_RGBA). checksum is the
     // known checksum of the pixels, or 0 to compute it when asked. The image
     // enters ImageRegistry. Refused sizes leave an empty image; damaged data
-    // leaves zeroed pixels; both are reported.
+    // leaves zeroed pixels; both are reported. The pieces are read up to the
+    // end of the stream only: a stream that ends before compressedSize is
+    // reported as damaged data is.
     Image(int width, int height, int components, int glFormat, int compressedSize, const unsigned char* const* pieces,
           uint32_t checksum);
     // An image of zeroed pixels for a texture loader to fill through Pixels();
@@ -37,7 +39,9 @@ public:
     void Upload();
     void DeleteTexture();
 
-    // Resamples the image to its texture size when it is not that size already.
+    // Resamples the image to its texture size when it is not that size
+    // already. A texture larger than the current OpenGL context can hold is
+    // refused (reported), leaving an empty image.
     void MakePowerOfTwo();
 
     uint32_t Checksum() const;
@@ -79,6 +83,10 @@ protected:
     // Bilinear resampling of the packed image into a full texture-size
     // buffer; false without pixels or memory.
     bool Resample();
+    // Whether the current OpenGL context can hold the image's texture (true
+    // without a context); a texture it cannot hold is reported and the
+    // image emptied.
+    bool TextureFits();
 
 private:
     // Joins the pieces and decompresses them into the pixels. Answers null, or

@@ -314,8 +314,9 @@ private:
     bool MoveToLineEnd();
     bool MoveToPreviousWord();
     bool MoveToNextWord();
-    // Removes count characters from 0-based index from on, lays the text
-    // out again and marks it changed.
+    // Removes count characters from 0-based index from on, keeps the cursor
+    // and the selection within the text, lays the text out again and marks
+    // it changed.
     void RemoveCharacters(int from, int count);
 
     // Box handles: put corner k (0 to 3, corner 0 the location) at an

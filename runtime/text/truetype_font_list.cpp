@@ -7,12 +7,12 @@
 
 #include <FL/filename.H>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <strings.h>
 #include <sys/stat.h>
+#include <vector>
 
 TrueTypeFontList* GlobalFontList = nullptr;
 
@@ -22,7 +22,8 @@ constexpr size_t kMaxFontPath = 511;
 constexpr DWORD kFontFolderRoom = 260;
 const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 
-char fontFolder[kFontFolderRoom] = "";
+// The system font folder as a directory path, as long as the registry holds it.
+std::string fontFolder;
 
 // The process-wide list goes with the library or program that made it, so
 // that a library unloaded and loaded again does not leave one behind.
@@ -41,6 +42,8 @@ bool IsFontFileName(const char* name)
     return n > 4 && strcasecmp(name + n - 4, ".ttf") == 0;
 }
 
+// Leaves out directories and the like without a report. It cannot block;
+// the face load opens the file without waiting and checks it as opened.
 bool IsRegularFile(const std::string& path)
 {
     struct stat status;
@@ -51,6 +54,26 @@ std::string Bounded(const char* name, size_t most)
 {
     const char* end = static_cast<const char*>(std::memchr(name, '\0', most));
     return std::string(name, end ? static_cast<size_t>(end - name) : most);
+}
+
+// The registry's "Fonts" value, however long; false when it cannot be read.
+bool ReadFontsValue(HKEY key, std::string* value)
+{
+    std::vector<char> buffer(kFontFolderRoom);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD size = static_cast<DWORD>(buffer.size());
+        const LONG result =
+            RegQueryValueExA(key, "Fonts", nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size);
+        if (result == ERROR_MORE_DATA && size > buffer.size()) {
+            buffer.resize(size);
+            continue;
+        }
+        if (result != ERROR_SUCCESS)
+            return false;
+        value->assign(buffer.data(), strnlen(buffer.data(), buffer.size()));
+        return true;
+    }
+    return false;
 }
 
 void ScanEnvironmentFonts(TrueTypeFontList* list, const char* variable)
@@ -106,8 +129,12 @@ void TrueTypeFontList::ScanDirectory(const char* dir)
     for (int i = 0; i < count; ++i) {
         const char* name = entries[i]->d_name;
         const std::string path = directory + name;
-        if (!IsFontFileName(name) || path.size() > kMaxFontPath || !IsRegularFile(path))
+        if (!IsFontFileName(name) || !IsRegularFile(path))
             continue;
+        if (path.size() > kMaxFontPath) {
+            ReportError("Font file %s not listed: its path is longer than %d characters", name, int(kMaxFontPath));
+            continue;
+        }
         auto font = std::make_unique<TrueTypeFont>(engine, path.c_str());
         // A file that does not open is not listed: it could serve no request.
         if (!font->IsOpen())
@@ -205,7 +232,7 @@ TrueTypeFontReference* TrueTypeFontList::GetFont(const FontRequest* request)
         return chosen;
     }
     ReportError("This font could not be read.  Please select another font.");
-    chosen->SetFont(nullptr);
+    Retire(chosen);
     return nullptr;
 }
 
@@ -214,7 +241,21 @@ void TrueTypeFontList::ReleaseFont(TrueTypeFontReference* ref)
     if (!ref || ref->useCount == 0)
         return;
     if (--ref->useCount == 0)
-        ref->SetFont(nullptr);
+        Retire(ref);
+}
+
+void TrueTypeFontList::Retire(TrueTypeFontReference* ref)
+{
+    ref->SetFont(nullptr);
+    if (ref->scanned)
+        return;
+    for (kvr::ListItem* item = Head(); item; item = item->Next()) {
+        if (ReferenceOf(item) == ref) {
+            Remove(item);
+            delete ref;
+            return;
+        }
+    }
 }
 
 bool TrueTypeFontList::HasFonts() const
@@ -249,13 +290,11 @@ char* WindowsFontDirectory()
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, kShellFolders, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
         return nullptr;
-    char value[kFontFolderRoom];
-    DWORD size = sizeof value;
-    if (RegQueryValueExA(key, "Fonts", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size) == ERROR_SUCCESS)
-        std::snprintf(fontFolder, sizeof fontFolder, "%s", value);
+    std::string value;
+    if (ReadFontsValue(key, &value))
+        fontFolder = value;
     RegCloseKey(key);
-    const std::string path = MakeDirectoryPath(fontFolder);
-    std::snprintf(fontFolder, sizeof fontFolder, "%s", path.c_str());
+    fontFolder = MakeDirectoryPath(fontFolder.c_str());
     // An empty folder would be the current directory: it is no folder.
-    return fontFolder[0] ? fontFolder : nullptr;
+    return fontFolder.empty() ? nullptr : &fontFolder[0];
 }

@@ -9,7 +9,8 @@
 // folder, $KALVORIN_HOME/fonts and $KALVORIN/fonts, each in FLTK's numeric
 // order; the first file of a name wins); then it hands out references by
 // full name, point size and precision, loading each font on demand and
-// unloading it after its last release. It owns its references.
+// unloading it after its last release. It owns its references: the scanned
+// ones, and those made for other sizes and precisions while they are in use.
 class TrueTypeFontList : public kvr::List_c {
 public:
     // The empty directory is the current directory.
@@ -24,7 +25,8 @@ public:
     // one more use; a name no listed font has is served by the first listed
     // font. Null (reported) when no font can serve it.
     virtual TrueTypeFontReference* GetFont(const FontRequest* request);
-    // One use less; the font is unloaded after the last.
+    // One use less; the font is unloaded after the last, and a reference
+    // that was not scanned is deleted with it.
     virtual void ReleaseFont(TrueTypeFontReference* ref);
     virtual bool HasFonts() const;
 
@@ -42,6 +44,9 @@ private:
     // A new reference to candidate's file at the request's size and precision,
     // appended to the list.
     TrueTypeFontReference* AddSizedReference(const TrueTypeFontReference& candidate, const FontRequest& request);
+    // Unloads the font of a reference nobody uses; one that was not scanned
+    // leaves the list and is deleted, so the list stays as long as its use.
+    void Retire(TrueTypeFontReference* ref);
 
     TT_Engine* engine = nullptr; // owned
 };
@@ -50,8 +55,8 @@ private:
 // deleted when the library or program that holds it goes.
 extern TrueTypeFontList* GlobalFontList;
 
-// The system font folder as a directory path (ending in '/') in a static
-// buffer, or null when it is not known.
+// The system font folder as a directory path (ending in '/'), however long,
+// in static storage that the next call renews; null when it is not known.
 char* WindowsFontDirectory();
 
 #endif

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -47,6 +52,38 @@ FontEnvironment::~FontEnvironment()
 void FontEnvironment::Set(const char* variable, const std::string& value)
 {
     setenv(variable, value.c_str(), 1);
+}
+
+FifoWatch::FifoWatch(std::string fifo) : path(std::move(fifo))
+{
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
+    watch = std::thread([this] { Watch(); });
+}
+
+FifoWatch::~FifoWatch()
+{
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping = true;
+    }
+    stop.notify_all();
+    watch.join();
+}
+
+void FifoWatch::Watch()
+{
+    std::unique_lock<std::mutex> lock(mutex);
+    if (stop.wait_for(lock, std::chrono::seconds(5), [this] { return stopping; }))
+        return;
+    // Opening the write end without waiting succeeds only while a reader has
+    // the FIFO open, and lets that reader go on.
+    while (!stop.wait_for(lock, std::chrono::milliseconds(50), [this] { return stopping; })) {
+        const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0) {
+            rescued = true;
+            close(fd);
+        }
+    }
 }
 
 std::vector<uint8_t> ReadBytes(const std::string& path)

@@ -3,9 +3,13 @@
 
 #include "test_scratch_directory.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Debian's DejaVu fonts (fonts-dejavu-core) and copies of them.
@@ -27,6 +31,30 @@ public:
 private:
     ScratchDirectory registryFolder;
     std::vector<std::pair<std::string, std::optional<std::string>>> saved; // variable, value before
+};
+
+// While it lives: a FIFO at path, and a watch that opens its write end
+// once a reader has waited on it for five seconds, so that a test of code
+// that must never wait on it ends either way. Rescued() tells whether the
+// watch had to.
+class FifoWatch {
+public:
+    explicit FifoWatch(std::string path);
+    ~FifoWatch();
+    FifoWatch(const FifoWatch&) = delete;
+    FifoWatch& operator=(const FifoWatch&) = delete;
+
+    bool Rescued() const { return rescued; }
+
+private:
+    void Watch();
+
+    std::string path;
+    std::mutex mutex;
+    std::condition_variable stop;
+    bool stopping = false;
+    std::atomic<bool> rescued{false};
+    std::thread watch;
 };
 
 std::vector<uint8_t> ReadBytes(const std::string& path);

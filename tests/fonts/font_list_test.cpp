@@ -152,7 +152,9 @@ TEST_F(FontListTest, LongPathsNeverOverflowAndAnEntryTooLongIsSkipped)
     ASSERT_LT(deep.size() + 5, 511u);
 
     auto list = MakeList();
-    list->ScanDirectory(deep.c_str());
+    EXPECT_EQ(Reported([&] { list->ScanDirectory(deep.c_str()); }),
+              "Error: Font file " + std::string(120, 'f') +
+                  ".ttf not listed: its path is longer than 511 characters\n");
     ExpectContents(*list, {{"serif.ttf", "DejaVu Serif"}, {"m.ttf", "DejaVu Sans Mono"}});
 }
 
@@ -265,8 +267,60 @@ TEST_F(FontListTest, AFontThatCannotBeInitialisedIsDeletedAndReported)
               "Error: Could not set Font point size.  (TT_Err_Invalid_PPem)\n"
               "Error: This font could not be read.  Please select another font.\n");
     EXPECT_EQ(ref, nullptr);
-    ASSERT_EQ(list->Count(), 2) << "the reference made for size 0 stays listed";
-    EXPECT_EQ(list->ReferenceOf(list->Tail())->Font(), nullptr);
+    EXPECT_EQ(list->Count(), 1) << "the reference made for size 0 is given back";
+    EXPECT_EQ(list->ReferenceOf(list->Head())->Font(), nullptr);
+}
+
+TEST_F(FontListTest, ReferencesNobodyUsesAreGivenBackSoTheListStaysAsLongAsItsUse)
+{
+    Add("DejaVuSans.ttf", "sans.ttf", fonts);
+    auto list = MakeList();
+    TrueTypeFontReference* scanned = list->FindByName("DejaVu Sans");
+
+    // One precision after another, as a file of many precision lines asks.
+    for (int i = 1; i <= 200; ++i) {
+        const FontRequest request = Request("DejaVu Sans", 18, 5.0f + 0.01f * i);
+        TrueTypeFontReference* ref = list->GetFont(&request);
+        ASSERT_NE(ref, nullptr);
+        list->ReleaseFont(ref);
+        ASSERT_EQ(list->Count(), 1) << "after precision " << i;
+    }
+
+    // Held references stay, and equal requests still share them.
+    const FontRequest twelve = Request("DejaVu Sans", 12), fine = Request("DejaVu Sans", 18, 0.5f);
+    TrueTypeFontReference* a = list->GetFont(&twelve);
+    TrueTypeFontReference* b = list->GetFont(&twelve);
+    TrueTypeFontReference* c = list->GetFont(&fine);
+    TrueTypeFontReference* d = list->GetFont(&fine);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(c, d);
+    EXPECT_EQ(a->UseCount(), 2);
+    EXPECT_EQ(list->Count(), 3);
+    list->ReleaseFont(a);
+    EXPECT_EQ(list->Count(), 3) << "still used once";
+    EXPECT_NE(a->Font(), nullptr);
+    list->ReleaseFont(b);
+    list->ReleaseFont(c);
+    list->ReleaseFont(d);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->ReferenceOf(list->Head()), scanned) << "the scanned reference stays, unloaded";
+    EXPECT_EQ(scanned->Font(), nullptr);
+}
+
+TEST_F(FontListTest, AListedFileReplacedByAFifoIsReportedAndNeverWaitedOn)
+{
+    Add("DejaVuSans.ttf", "sans.ttf", fonts);
+    auto list = MakeList();
+    ASSERT_EQ(unlink(fonts.File("sans.ttf").c_str()), 0);
+    FifoWatch fifo(fonts.File("sans.ttf"));
+    const FontRequest request = Request("DejaVu Sans", 12);
+    TrueTypeFontReference* ref = nullptr;
+    EXPECT_EQ(Reported([&] { ref = list->GetFont(&request); }),
+              "Error: Could not open the Font file.  (TT_Err_Could_Not_Open_File)\n"
+              "Error: Could not create Font instance.  (TT_Err_Invalid_Face_Handle)\n"
+              "Error: This font could not be read.  Please select another font.\n");
+    EXPECT_EQ(ref, nullptr);
+    EXPECT_FALSE(fifo.Rescued()) << "the request waited for a writer";
 }
 
 TEST(FontReference, DirectoriesAndPrecisions)
@@ -317,6 +371,40 @@ TEST(FontFolder, IsTheRegistrysValueElseDejaVusFolder)
         setenv("KALVORIN_REGISTRY", folder.File("no-registry-here").c_str(), 1);
         ASSERT_NE(WindowsFontDirectory(), nullptr);
         EXPECT_STREQ(WindowsFontDirectory(), "/usr/share/fonts/truetype/dejavu/");
+    }
+}
+
+TEST(FontFolder, AFolderOfAnyLengthKeepsItsSeparatorAndItsFonts)
+{
+    ScratchDirectory scratch;
+    for (size_t length : {258u, 259u, 260u, 300u, 501u, 502u, 600u}) {
+        SCOPED_TRACE(length);
+        // Nested folders whose path, without a separator at the end, is length characters long.
+        std::string folder = scratch.Path() + std::to_string(length);
+        ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+        while (folder.size() < length) {
+            folder += "/" + std::string(std::min<size_t>(length - folder.size() - 1, 200), 'f');
+            ASSERT_EQ(mkdir(folder.c_str(), 0700), 0) << folder;
+        }
+        ASSERT_EQ(folder.size(), length);
+        CopyFile(DejaVuPath("DejaVuSerif.ttf"), folder + "/serif.ttf");
+        FontEnvironment environment(folder);
+        ASSERT_NE(WindowsFontDirectory(), nullptr);
+        EXPECT_EQ(std::string(WindowsFontDirectory()), folder + "/");
+        ScratchDirectory given;
+        std::string reports;
+        std::unique_ptr<TrueTypeFontList> list;
+        reports = Reported([&] { list = std::make_unique<TrueTypeFontList>(given.Path().c_str()); });
+        const std::string path = folder + "/serif.ttf";
+        if (path.size() <= 511) {
+            EXPECT_EQ(reports, "");
+            EXPECT_NE(list->FindByName("DejaVu Serif"), nullptr);
+        } else {
+            EXPECT_EQ(reports, "Error: Font file serif.ttf not listed: its path is longer than 511 characters\n"
+                               "Error: The specified font directory, " +
+                                   given.Path() +
+                                   ", either cannot be read or does not contain any fonts.\nFonts will not work.\n");
+        }
     }
 }
 

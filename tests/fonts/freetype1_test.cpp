@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -105,6 +108,25 @@ TEST_F(FreeType1Test, FilesThatAreNotTrueTypeOutlineFontsDoNotOpen)
     EXPECT_EQ(OpenError(folder.File("text.ttf")), TT_Err_Invalid_File_Format);
     EXPECT_EQ(OpenError(folder.File("bitmap.bdf")), TT_Err_Invalid_File_Format);
     EXPECT_EQ(OpenError(folder.File("em0.ttf")), TT_Err_Invalid_File_Format);
+}
+
+TEST_F(FreeType1Test, OnlyRegularFilesOpenAndNothingElseMakesTheOpenWait)
+{
+    ScratchDirectory folder;
+    WriteText(folder.File("empty.ttf"), "");
+    ASSERT_EQ(mkdir(folder.File("folder.ttf").c_str(), 0700), 0);
+    {
+        FifoWatch fifo(folder.File("fifo.ttf"));
+        EXPECT_EQ(OpenError(folder.File("fifo.ttf")), TT_Err_Could_Not_Open_File);
+        EXPECT_FALSE(fifo.Rescued()) << "the open waited for a writer";
+    }
+    EXPECT_EQ(OpenError(folder.File("empty.ttf")), TT_Err_Could_Not_Open_File);
+    EXPECT_EQ(OpenError(folder.File("folder.ttf")), TT_Err_Could_Not_Open_File);
+    EXPECT_EQ(OpenError("/dev/null"), TT_Err_Could_Not_Open_File);
+    // A link to a font opens the font.
+    ASSERT_EQ(symlink(kSans.c_str(), folder.File("link.ttf").c_str()), 0);
+    TT_Face face = Open(folder.File("link.ttf"));
+    EXPECT_EQ(TT_Close_Face(face), TT_Err_Ok);
 }
 
 TEST_F(FreeType1Test, FacePropertiesAndNamesComeFromTheFontsTables)

@@ -3,7 +3,9 @@
 #include "captured_reports.h"
 #include "text_fonts.h"
 
+#include <climits>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -209,6 +211,75 @@ TEST(TextEditing, HitTestsOnTurnedAndFlatBoxes)
     EXPECT_EQ(text->CharacterIndexAt(x + 100, y), 4);
     EXPECT_EQ(text->CharacterIndexAt(x + 100, y - 5), 4);
     EXPECT_EQ(text->CharacterIndexAt(x + 100, y + 5), 4);
+}
+
+TEST(TextEditing, BoxesAndLocationsThatAreNoNumbersOrHugeGiveCursorsWithinTheText)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (float width : {nan, 3e38f, -3e38f, inf}) {
+        for (int justification : {KVR_TEXT_ALIGN_CENTER, KVR_TEXT_ALIGN_RIGHT}) {
+            for (int spacing : {KVR_SPACING_FIXED, KVR_SPACING_PROPORTIONAL}) {
+                SCOPED_TRACE(testing::Message()
+                             << "width " << width << ", justification " << justification << ", spacing " << spacing);
+                auto text = FixedSpacingText("abcdef\nabc\nabcdef");
+                text->SetSpacing(spacing);
+                text->SetHJustification(justification);
+                const Vertex box[4] = {Vertex(0, 0, 0), Vertex(width, 0, 0), Vertex(width, 40, 0), Vertex(0, 40, 0)};
+                text->SetVertices(4, box);
+                text->StartEditing(3);
+                text->MoveCursorPosition(CURSOR_DOWN);
+                EXPECT_GE(text->CursorPosition(), 8) << "on the second line";
+                EXPECT_LE(text->CursorPosition(), 11);
+                text->MoveCursorPosition(CURSOR_DOWN);
+                EXPECT_GE(text->CursorPosition(), 12) << "on the last line";
+                EXPECT_LE(text->CursorPosition(), 18);
+                text->MoveCursorPosition(CURSOR_UP);
+                EXPECT_GE(text->CursorPosition(), 8);
+                EXPECT_LE(text->CursorPosition(), 11);
+                for (int x : {0, 5, -5, INT_MAX, INT_MIN}) {
+                    const int at = text->CharacterIndexAt(x, 20);
+                    EXPECT_GE(at, 1);
+                    EXPECT_LE(at, text->Length() + 1);
+                }
+            }
+        }
+    }
+    for (float coordinate : {nan, inf, -inf, 3e38f}) {
+        SCOPED_TRACE(coordinate);
+        auto text = FixedSpacingText("abc\ndef", 0, Vertex(coordinate, coordinate, 0));
+        for (int x : {0, 100, INT_MIN, INT_MAX}) {
+            const int at = text->CharacterIndexAt(x, x);
+            EXPECT_GE(at, 1);
+            EXPECT_LE(at, text->Length() + 1);
+        }
+    }
+}
+
+TEST(TextEditing, EveryDeletionBringsTheSelectionBackIntoTheText)
+{
+    struct {
+        const char* string;
+        int cursor, selectionStart, selectionEnd;
+    } cases[] = {
+        {"abcdefghijk", 1, 1, 12}, // all selected, the first character deleted
+        {"abcdefghijk", 11, 12, 12}, {"abcdefghijk", 5, 12, 1}, {"ab", 2, 3, 0}, {"a", 1, 2, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.string << " cursor " << c.cursor << " selection " << c.selectionStart
+                                        << " to " << c.selectionEnd);
+        auto text = FixedSpacingText(c.string);
+        text->StartEditing(c.cursor);
+        text->SetSelectionStart(c.selectionStart);
+        text->SetSelectionEnd(c.selectionEnd);
+        while (text->DeleteCharacter()) {
+            for (int position : {text->SelectionStart(), text->SelectionEnd(), text->CursorPosition()}) {
+                EXPECT_GE(position, 0);
+                EXPECT_LE(position, text->Length() + 1);
+            }
+            EXPECT_NE(text->SelectionStart(), 0) << "a selection end that was set stays set";
+        }
+        EXPECT_EQ(text->Length(), c.cursor - 1) << "everything after the cursor is deleted";
+    }
 }
 
 enum class Edit { Insert, DeleteCharacter, DeleteSelection, DeleteWordForward, DeleteWordBackward };

@@ -232,24 +232,29 @@ TEST(Text, ClonesHoldTheirOwnUseOfTheFont)
     EXPECT_EQ(ref->UseCount(), uses) << "every text gives its font back, frame or not";
 }
 
-TEST(Text, TheLastTextToGoUnloadsItsFont)
+TEST(Text, TheLastTextToGoGivesItsFontBack)
 {
     DejaVuFonts();
-    const FontRequest probe = {"DejaVu Serif", 31, 5.0f};
+    const int listed = GlobalFontList->Count();
     {
         Text text(Vertex(), "x", "DejaVu Serif", 31, 5.0f, nullptr, false);
         ASSERT_NE(text.FontReference(), nullptr);
         EXPECT_NE(text.FontReference()->Font(), nullptr);
+        EXPECT_EQ(GlobalFontList->Count(), listed + 1);
     }
-    TrueTypeFontReference* ref = nullptr;
-    for (kvr::ListItem* item = GlobalFontList->Head(); item; item = item->Next()) {
-        TrueTypeFontReference* r = GlobalFontList->ReferenceOf(item);
-        if (r->Name() == probe.name && r->PointSize() == probe.size)
-            ref = r;
-    }
-    ASSERT_NE(ref, nullptr);
-    EXPECT_EQ(ref->UseCount(), 0);
-    EXPECT_EQ(ref->Font(), nullptr);
+    EXPECT_EQ(GlobalFontList->Count(), listed) << "the reference made for size 31 is given back";
+    for (kvr::ListItem* item = GlobalFontList->Head(); item; item = item->Next())
+        EXPECT_NE(GlobalFontList->ReferenceOf(item)->PointSize(), 31);
+}
+
+TEST(Text, ManyPrecisionsLeaveOneReference)
+{
+    auto text = MakeText("abc", kSansName);
+    const int listed = GlobalFontList->Count();
+    for (int i = 1; i <= 500; ++i)
+        text->SetFont(kSansName, 18, 1.0f + 0.01f * i); // as each FontPrecision line of a file does
+    EXPECT_FLOAT_EQ(text->FontPrecision(), 6.0f);
+    EXPECT_EQ(GlobalFontList->Count(), listed + 1) << "the scanned reference and the one in use";
 }
 
 TEST(Text, EditingStateForDrawing)

@@ -299,6 +299,45 @@ TEST(ImageUnpacking, DamagedStreamsAreReportedAndLeaveZeroedPixels)
     }
 }
 
+TEST(ImageUnpacking, AClaimedSizeBeyondThePiecesIsReportedAndNeverReadPast)
+{
+    const std::vector<uint8_t> bytes = Pattern(64, 32, 3);
+    const std::vector<uint8_t> stream = Compress(bytes);
+    // Each piece as the design holds it: its bytes and a terminating zero,
+    // in an allocation of its own, so that reading past it is seen.
+    Pieces cut = Cut(stream);
+    for (auto& piece : cut.pieces)
+        piece.push_back(0);
+    for (size_t i = 0; i < cut.pieces.size(); ++i)
+        cut.table[i] = cut.pieces[i].data();
+    const int actual = cut.size;
+    struct Case {
+        int claimed;
+        const char* report;
+    } cases[] = {
+        {actual, ""},
+        {actual + 1, "Error: Texture image 64x32x3: compressed data ends before its claimed size\n"},
+        {actual + kImagePieceSize - 1, "Error: Texture image 64x32x3: compressed data ends before its claimed size\n"},
+        {actual + kImagePieceSize, "Error: Texture image 64x32x3: compressed data ends before its claimed size\n"},
+        {actual + 40 * kImagePieceSize, "Error: Texture image 64x32x3: compressed data ends before its claimed size\n"},
+        {INT_MAX, "Error: Texture image 64x32x3: compressed data ends before its claimed size\n"},
+        {actual - 1, "Error: Texture image 64x32x3: compressed data is damaged\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.claimed - actual);
+        testing::internal::CaptureStderr();
+        ImageRef image(new Image(64, 32, 3, GL_RGB, c.claimed, cut.table.data(), 0x1234));
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.report);
+        ASSERT_NE(image->Pixels(), nullptr);
+        if (*c.report) {
+            EXPECT_TRUE(AllZero(*image));
+        } else {
+            EXPECT_EQ(std::memcmp(image->Pixels(), bytes.data(), bytes.size()), 0);
+            EXPECT_EQ(image->Checksum(), 0x1234u);
+        }
+    }
+}
+
 TEST(ImageUnpacking, MissingPiecesAreReported)
 {
     const Pieces cut = Cut(Compress(Pattern(16, 16, 4)));
@@ -505,6 +544,46 @@ TEST_F(ImageTexture, ANewContextGetsTheTextureAgain)
     EXPECT_TRUE(glIsTexture(name));
     DrawTexturedSquare(*image);
     EXPECT_EQ(Pixel(32, 32), (Rgba{10, 220, 30, 255}));
+}
+
+TEST_F(ImageTexture, ATextureLargerThanOpenGLCanHoldIsRefusedBeforeResampling)
+{
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &most);
+    ASSERT_GE(most, 64);
+    struct Case {
+        int width, height;
+        bool fits;
+    } cases[] = {
+        {most, 1, true},                               // exactly the largest side
+        {1, most, true},      {most + 1, 1, false},    // a texture of twice the largest side
+        {3, most + 1, false}, {3, most / 2 + 1, true}, // resampled up to the largest side
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ImageRef image(new Image(c.width, c.height, 3, GL_RGB));
+        const int textureWidth = image->TextureWidth(), textureHeight = image->TextureHeight();
+        testing::internal::CaptureStderr();
+        image->Bind();
+        const std::string reports = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+        if (c.fits) {
+            EXPECT_EQ(reports, "");
+            EXPECT_NE(image->Pixels(), nullptr);
+            continue;
+        }
+        EXPECT_EQ(reports, "Error: Texture image " + std::to_string(c.width) + "x" + std::to_string(c.height) +
+                               "x3: a " + std::to_string(textureWidth) + "x" + std::to_string(textureHeight) +
+                               " texture is more than OpenGL can hold here (at most " + std::to_string(most) +
+                               " a side)\n");
+        EXPECT_EQ(image->Pixels(), nullptr) << "refused, not resampled";
+        EXPECT_EQ(image->Width(), 0);
+        EXPECT_EQ(image->Height(), 0);
+        // Bound again, it reports nothing more.
+        testing::internal::CaptureStderr();
+        image->Bind();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    }
 }
 
 TEST_F(ImageTexture, DeleteTextureDropsTheName)

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -314,11 +316,159 @@ TEST(SourceEmission, NamesThatAreNoIdentifiersAreReportedAndSkipped)
     EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report + report);
 }
 
+// Names that are identifiers but that the emitted code uses itself.
+const char* const kTakenNames[] = {
+    // the runtime's classes that the code names
+    "GLPolygon",
+    "Text",
+    "Group",
+    "Vertex",
+    "DisplayObject",
+    "DisplayFrame",
+    "ComponentBase",
+    // the locals of the generated creation code
+    "tmpLoc",
+    "vert",
+    // macros of the headers the code is compiled against
+    "EOF",
+    "NULL",
+    "TRUE",
+    "FALSE",
+    "stdin",
+    "stderr",
+    "BUFSIZ",
+    "SEEK_SET",
+    "INT32_MAX",
+    "GL_LINES",
+    "GL_TEXTURE_2D",
+    "GLAPI",
+    "linux",
+    "unix",
+    // enumerators
+    "KVR_LOCATION",
+    "KVR_ALPHA_TEST",
+    "TEXTURE_MAP_DECAL",
+    "TEXTURE_FILTER_LINEAR",
+    "POLY_OPEN",
+    "POLY_MODE_FILLED",
+    "ALPHA_MODE_2_LEVEL",
+    "FLAT",
+    "GOURAUD",
+    "PRIVATE",
+    "PROTECTED",
+    "OBJECT_TYPE_TEXT",
+    "KVR_SPACING_FIXED",
+    "KVR_TEXT_ALIGN_LEFT",
+    "CURSOR_UP",
+    "MOUSE_PRESS",
+    "MODIFIER_SHIFT",
+    "TEXTURE_SLOT_BOUND",
+    // operations of the design class and of a static group's class
+    "Draw",
+    "CreateObjects",
+    "Calculate",
+    "PostCreate",
+    // the class names of static groups
+    "Panel_static",
+    "x_static",
+    "_static",
+    // reserved to the implementation, and keywords of C++20
+    "__x",
+    "a__b",
+    "_Ball",
+    "__FILE__",
+    "concept",
+    "requires",
+    "char8_t",
+    "co_await",
+};
+
+TEST(SourceEmission, NamesTheEmittedCodeUsesAreReportedAndSkipped)
+{
+    for (const char* good :
+         {"Drawn", "draw", "vertex", "Texts", "EOF1", "Group1", "_x", "static_", "x_statics", "R58_ADI_ball", "text"})
+        EXPECT_TRUE(IsSourceName(good)) << good;
+    for (const char* taken : kTakenNames) {
+        SCOPED_TRACE(taken);
+        EXPECT_FALSE(IsSourceName(taken));
+        GLPolygon polygon;
+        polygon.SetInstanceName(taken);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(Code(polygon), "");
+        EXPECT_EQ(Captured([&](FILE* f) { polygon.WriteDeclaration(f); }), "");
+        const std::string report =
+            std::string("Error: No source for \"") + taken + "\": the name is taken in emitted source\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
+    }
+
+    // A static group whose own name is free but whose class name is not.
+    Group group(false);
+    group.SetInstanceName("a_");
+    group.IsStatic = true;
+    EXPECT_TRUE(IsSourceName("a_"));
+    EXPECT_FALSE(IsStaticGroupSourceName("a_")) << "a__static is reserved";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Code(group), "");
+    EXPECT_EQ(Captured([&](FILE* f) { group.WriteStaticClass(f); }), "");
+    const std::string report = "Error: No source for \"a_\": the name of its class is taken in emitted source\n";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), report + report);
+}
+
+TEST(SourceEmission, OnlyTheFirstObjectOfANameInItsTreeIsEmitted)
+{
+    Group root(false), group(false);
+    GLPolygon first, nested, alone;
+    first.SetInstanceName("Twin");
+    nested.SetInstanceName("Twin");
+    group.SetInstanceName("Holder");
+    alone.SetInstanceName("Twin");
+    root.InsertObject(&first);
+    group.InsertObject(&nested);
+    root.InsertObject(&group);
+    EXPECT_TRUE(IsObjectSourceName(first));
+    EXPECT_FALSE(IsObjectSourceName(nested)) << "the first one, depth first from the top, keeps the name";
+    EXPECT_TRUE(IsObjectSourceName(alone)) << "in no tree";
+    testing::internal::CaptureStderr();
+    const std::string members = Captured([&](FILE* f) { root.WriteMemberDeclarations(f); });
+    const std::string code = Code(group);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Error: No source for \"Twin\": an object before it in its tree has that name\n"
+              "Error: No source for \"Twin\": an object before it in its tree has that name\n");
+    EXPECT_EQ(members, "\nprivate:\n\nprotected:\n\npublic:\n    GLPolygon *Twin;\n    Group    *Holder;\n");
+    EXPECT_FALSE(Contains(code, "Twin"));
+    group.DeleteObject(&nested);
+    root.DeleteObject(&group);
+    root.DeleteObject(&first);
+}
+
+TEST(SourceEmission, RealsThatAreNoNumbersAreEmittedSoTheyCompile)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(SourceReal("%.4ff", 1.5f), "1.5000f");
+    EXPECT_EQ(SourceReal("%.4ff", nan), "__builtin_nanf(\"\")");
+    EXPECT_EQ(SourceReal("%.4ff", -nan), "-__builtin_nanf(\"\")");
+    EXPECT_EQ(SourceReal("%10.4ff", inf), "__builtin_inff()");
+    EXPECT_EQ(SourceReal("%0.3f", -inf), "-__builtin_inff()");
+    EXPECT_EQ(SourceReal("%12.6ff", std::numeric_limits<float>::max()),
+              "340282346638528859811704183484516925440.000000f");
+}
+
 TEST(SourceEmission, EscapedStringsStayWhole)
 {
     char out[16];
     EXPECT_EQ(EscapeCString(out, "a\r\nb", sizeof out), 6);
     EXPECT_STREQ(out, "a\\r\\nb");
+    EXPECT_EQ(EscapeCString(out, "?\?=?a?\?\?", sizeof out), 11) << "no trigraph forms";
+    EXPECT_STREQ(out, "?\\?=?a?\\?\\?");
+    EXPECT_EQ(EscapeCString(out,
+                            "\xC3\xA9t\xFF"
+                            "9",
+                            sizeof out),
+              14)
+        << "bytes from 0x80 up in octal";
+    EXPECT_STREQ(out, "\\303\\251t\\3779");
+    EXPECT_EQ(EscapeCString(out, "abcdefghijkl\xFF", sizeof out), 12) << "an escape is never cut";
+    EXPECT_STREQ(out, "abcdefghijkl");
     EXPECT_EQ(EscapeCString(out, "abc\"", 5), 3) << "an escape pair is never cut in half";
     EXPECT_STREQ(out, "abc");
 }
@@ -375,5 +525,120 @@ TEST(SourceEmission, EmittedComponentDesignWithGroupsAndTextsCompilesAndRecreate
         object->SetProtectionMode(0);
     for (DisplayObject* top : tree.top)
         expected += Captured([&](FILE* f) { top->WriteDescription(f); });
+    EXPECT_EQ(OutputOfCompiled(source), expected);
+}
+
+// A design of objects named as the emitted code's own names, which are left
+// out, beside objects that keep values no number or the largest floats and a
+// text whose strings would hold trigraphs, which are emitted: the source
+// compiles, and the objects it recreates dump as the originals do.
+TEST(SourceEmission, EmittedDesignWithTakenNamesAndExtremeValuesCompilesAndRecreatesWhatItKeeps)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const float most = std::numeric_limits<float>::max();
+    std::vector<std::unique_ptr<DisplayObject>> owned;
+    auto keep = [&](DisplayObject* object) {
+        owned.emplace_back(object);
+        return object;
+    };
+    Group root(false);
+    std::vector<DisplayObject*> emitted; // the top-level objects whose source is emitted
+
+    for (const char* taken : kTakenNames) {
+        DisplayObject* polygon = keep(new GLPolygon());
+        polygon->SetInstanceName(taken);
+        root.InsertObject(polygon);
+    }
+    for (const char* taken : {"Text", "Draw", "tmpLoc", "EOF"}) {
+        DisplayObject* text = keep(new Text(Vertex(1, 2, 0), "t", "Sans", 12, 1.0f, nullptr, false));
+        text->SetInstanceName(taken);
+        root.InsertObject(text);
+    }
+    // A group that is left out takes its children with it.
+    auto* vert = static_cast<Group*>(keep(new Group(false)));
+    vert->SetInstanceName("vert");
+    DisplayObject* inner = keep(new GLPolygon());
+    inner->SetInstanceName("Inner");
+    vert->InsertObject(inner);
+    root.InsertObject(vert);
+
+    auto* odd = static_cast<GLPolygon*>(keep(new GLPolygon()));
+    odd->SetInstanceName("Odd");
+    odd->VaSetVertices(4, 1, 2, 3, 4, double(nan), double(inf), double(-inf), 5, 6, 7, 8, double(most), double(-most),
+                       1e-40, 9, 10, 11, 12, 0.5, -0.25, 0.0, 13, 14, 15, 16, 1.0, 2.0, 3.0);
+    odd->VaSetTexCoords(4, double(nan), 0.0, 0.0, double(inf), 1.0, 0.0, 1.0, double(-inf), 0.0, 0.0, 0.0, 0.0);
+    odd->Set(KVR_LOCATION, double(nan), double(inf), 0.0, KVR_ROTATION_POINT, double(-inf), 0.0, 0.0, KVR_LINE_WIDTH,
+             double(inf), KVR_BLINK_RATE, double(nan), 0);
+    root.InsertObject(odd);
+    emitted.push_back(odd);
+
+    const Vertex box[4] = {Vertex(0, 0, 0), Vertex(3e38f, 0, 0), Vertex(3e38f, inf, 0), Vertex(0, inf, 0)};
+    auto* wide = static_cast<Text*>(
+        keep(new Text(Vertex(most, -most, 0), box, 4, "what?\?!?\?= ?\?/\"x\"?\?\? \xC3\xA9t\xE9\xFF\x80",
+                      "Sans?\?-\xFE", 12, inf, nullptr, true)));
+    wide->SetInstanceName("Wide");
+    root.InsertObject(wide);
+    emitted.push_back(wide);
+
+    // A second object of a name, depth first, is left out.
+    auto* later = static_cast<Group*>(keep(new Group(false)));
+    later->SetInstanceName("Later");
+    DisplayObject* twin = keep(new GLPolygon());
+    twin->SetInstanceName("Odd");
+    later->InsertObject(twin);
+    root.InsertObject(later);
+    emitted.push_back(later);
+    DisplayObject* twinText = keep(new Text(Vertex(1, 2, 0), "t", "Sans", 12, 1.0f, nullptr, false));
+    twinText->SetInstanceName("Wide");
+    root.InsertObject(twinText);
+
+    auto* panel = static_cast<Group*>(keep(new Group(false)));
+    panel->SetInstanceName("Panel");
+    panel->IsStatic = true;
+    root.InsertObject(panel);
+    emitted.push_back(panel);
+
+    std::string source = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n"
+                         "#include \"text.h\"\n\n";
+    testing::internal::CaptureStderr();
+    source += Captured([&](FILE* f) { panel->WriteStaticClass(f); });
+    // What a static group's class builds is its own: here its name and kind.
+    source += "Panel_static::Panel_static(void) : Group(false)\n{\n    SetInstanceName(\"Panel\");\n"
+              "    IsStatic = true;\n}\nvoid Panel_static::Draw(void) {}\n\n"
+              "class Design : public ComponentBase {\npublic:\n    Design() : ComponentBase(false) {}\n"
+              "    ~Design() override\n    {\n";
+    for (DisplayObject* object : emitted)
+        source += std::string("        delete ") + object->InstanceName() + ";\n";
+    source += "    }\n    void CreateObjects() override;\n    void Dump()\n    {\n";
+    for (DisplayObject* object : emitted)
+        source += std::string("        ") + object->InstanceName() + "->WriteDescription(stdout);\n";
+    source += "    }\n";
+    source += Captured([&](FILE* f) { root.WriteMemberDeclarations(f); });
+    source += "};\n\nvoid Design::CreateObjects()\n{\n    Vertex tmpLoc;\n    Vertex vert[4];\n\n";
+    for (kvr::ListItem* item = root.Head(); item; item = item->Next()) {
+        DisplayObject* top = ObjectList::ObjectOf(item);
+        source += Captured([&](FILE* f) { top->WriteInitCode(f, true); });
+        if (std::find(emitted.begin(), emitted.end(), top) != emitted.end())
+            source += std::string("    DisplayFrame::InsertObject(") + top->InstanceName() + ");\n";
+    }
+    source += "}\n\nint main()\n{\n    Design design;\n    design.CreateObjects();\n    design.Dump();\n"
+              "    return 0;\n}\n";
+    const std::string reports = testing::internal::GetCapturedStderr();
+    for (const char* taken : kTakenNames)
+        EXPECT_TRUE(Contains(reports, std::string("No source for \"") + taken + "\"")) << taken;
+    EXPECT_TRUE(Contains(reports, "No source for \"vert\"")) << reports;
+    EXPECT_FALSE(Contains(source, "Inner")) << "the left-out group's child is left out with it";
+
+    EXPECT_TRUE(Contains(reports, "No source for \"Odd\": an object before it in its tree has that name")) << reports;
+    EXPECT_TRUE(Contains(reports, "No source for \"Wide\": an object before it in its tree has that name")) << reports;
+
+    // What is recreated: the objects emitted, without the twin in "Later".
+    later->DeleteObject(twin);
+    std::string expected;
+    for (DisplayObject* object : emitted)
+        expected += Captured([&](FILE* f) { object->WriteDescription(f); });
+    for (auto& object : owned)
+        if (object->ParentGroup() == &root)
+            root.DeleteObject(object.get());
     EXPECT_EQ(OutputOfCompiled(source), expected);
 }

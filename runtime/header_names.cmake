@@ -1,0 +1,41 @@
+# Writes the names that the runtime's headers define at namespace scope, and
+# that emitted source, which is compiled against those headers, therefore
+# cannot give its objects: the macros the compiler listed (the file MACROS)
+# and the enumerators of the headers' plain enumerations (the list HEADERS).
+# The names go to OUTPUT sorted, one C string a line. Reserved identifiers are
+# left out, since emitted source refuses them all.
+file(STRINGS "${MACROS}" defines REGEX "^#define ")
+set(names)
+foreach(define IN LISTS defines)
+  if(define MATCHES "^#define ([A-Za-z_][A-Za-z0-9_]*)")
+    list(APPEND names ${CMAKE_MATCH_1})
+  endif()
+endforeach()
+
+foreach(header IN LISTS HEADERS)
+  file(READ "${header}" text)
+  string(REGEX REPLACE "//[^\n]*" "" text "${text}")
+  string(REGEX MATCHALL "enum[ \t\n]+[^{;]*{[^}]*}" enumerations "${text}")
+  foreach(enumeration IN LISTS enumerations)
+    if(enumeration MATCHES "^enum[ \t\n]+(class|struct)[ \t\n]")
+      continue()
+    endif()
+    string(REGEX REPLACE "^[^{]*{([^}]*)}$" "\\1" body "${enumeration}")
+    string(REPLACE "," ";" items "${body}")
+    foreach(item IN LISTS items)
+      string(STRIP "${item}" item)
+      if(item MATCHES "^([A-Za-z_][A-Za-z0-9_]*)")
+        list(APPEND names ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(FILTER names EXCLUDE REGEX "^_[A-Z_]|__")
+list(REMOVE_DUPLICATES names)
+list(SORT names)
+set(lines "")
+foreach(name IN LISTS names)
+  string(APPEND lines "\"${name}\",\n")
+endforeach()
+file(WRITE "${OUTPUT}" "${lines}")

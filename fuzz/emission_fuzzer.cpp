@@ -9,9 +9,10 @@
 // design holds it (static groups' classes, member sections, the creation
 // code of every top-level object), compiles with clang and with GCC,
 // -fsyntax-only against the runtime's headers with -Wall -Wextra -Werror.
-// To stay affordable each text is compiled once: texts that differ only in
-// the digits of their numbers and the letters and digits inside their
-// strings compile alike, so one key stands for them all.
+// To stay affordable the headers are precompiled and each text is compiled
+// once: texts that differ only in the digits of their numbers and the
+// letters and digits inside their strings compile alike, so one key stands
+// for them all.
 
 #include "fuzz_input.h"
 #include "oracle.h"
@@ -38,6 +39,10 @@
 namespace {
 
 constexpr int kMaxObjects = 48;
+
+// The headers an emitted text is compiled against, its first lines.
+const char kPrelude[] = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n"
+                        "#include \"text.h\"\n";
 constexpr int kMaxDepth = 6;
 constexpr int kMaxPoints = 6;
 // The design class of the harness.
@@ -166,8 +171,7 @@ public:
 
     std::string Source()
     {
-        std::string source = "#include \"component_base.h\"\n#include \"glpolygon.h\"\n#include \"group.h\"\n"
-                             "#include \"text.h\"\n\n";
+        std::string source = std::string(kPrelude) + "\n";
         for (Group* group : staticGroups)
             source += Captured([group](FILE* f) { group->WriteStaticClass(f); });
         source +=
@@ -420,12 +424,39 @@ std::string CompileKey(const std::string& source)
 struct Compiler {
     const char* command;
     const char* standard;
+    const char* precompiledSuffix; // the compiler finds <header><suffix> for -include <header>
 };
 
 const Compiler kCompilers[] = {
-    {KVR_EMITTED_CLANG, "-std=gnu++17"},
-    {KVR_EMITTED_GCC, "-std=c++17"},
+    {KVR_EMITTED_CLANG, "-std=gnu++17", ".pch"},
+    {KVR_EMITTED_GCC, "-std=c++17", ".gch"},
 };
+
+std::string CompileCommand(const Compiler& compiler, const std::string& options, const std::string& file,
+                           const std::string& log)
+{
+    return std::string(compiler.command) + " " + compiler.standard + " -Wall -Wextra -Werror " +
+           KVR_EMITTED_INCLUDE_FLAGS + " " + options + " '" + file + "' > '" + log + "' 2>&1";
+}
+
+// The prelude, precompiled once a process by each compiler (its headers are
+// the bulk of every compilation), and the options that include it: the
+// emitted text's own #include lines then find their headers already read.
+const std::string& PreludeOptions()
+{
+    static const std::string options = [] {
+        const std::string header = ScratchDirectory() + "/prelude.h", log = ScratchDirectory() + "/prelude.log";
+        FUZZ_CHECK(WriteWholeFile(header, kPrelude), "cannot write %s", header.c_str());
+        for (const Compiler& compiler : kCompilers) {
+            const std::string command =
+                CompileCommand(compiler, "-x c++-header -o '" + header + compiler.precompiledSuffix + "'", header, log);
+            FUZZ_CHECK(std::system(command.c_str()) == 0, "cannot precompile the prelude: %s\n%s", command.c_str(),
+                       ReadWholeFile(log).c_str());
+        }
+        return "-include '" + header + "' -Winvalid-pch";
+    }();
+    return options;
+}
 
 // The keys of the texts compiled so far; their number is printed at exit.
 struct CompiledTexts {
@@ -441,9 +472,7 @@ void CheckCompiles(const std::string& source)
     const std::string file = ScratchDirectory() + "/emitted.cpp", log = ScratchDirectory() + "/emitted.log";
     FUZZ_CHECK(WriteWholeFile(file, source), "cannot write %s", file.c_str());
     for (const Compiler& compiler : kCompilers) {
-        const std::string command = std::string(compiler.command) + " " + compiler.standard +
-                                    " -fsyntax-only -Wall -Wextra -Werror " KVR_EMITTED_INCLUDE_FLAGS " '" + file +
-                                    "' > '" + log + "' 2>&1";
+        const std::string command = CompileCommand(compiler, "-fsyntax-only " + PreludeOptions(), file, log);
         if (std::system(command.c_str()) != 0) {
             std::fprintf(stderr, "%s\n%s\n%s", command.c_str(), source.c_str(), ReadWholeFile(log).c_str());
             const std::string errors = ReadWholeFile(log);

@@ -91,13 +91,7 @@ void MeasureRound(Measured& m, bool oursFirst)
         m.write.Add(SecondsOf([&m] { WriteBytes(m.copy, m.bytes); }));
         m.read.Add(SecondsOf([&m, &lines] { lines = ReadLines(m.copy); }));
     };
-    if (oursFirst) {
-        ours();
-        plain();
-    } else {
-        plain();
-        ours();
-    }
+    RunInTurn(oursFirst, ours, plain);
     if (lines == 0)
         std::fprintf(stderr, "%s: nothing read back\n", m.copy.c_str());
 }

@@ -17,7 +17,7 @@
 #include "gl_test_context.h"
 #include "glpolygon_glyph.h"
 #include "group.h"
-#include "quantile.h"
+#include "rounds.h"
 #include "truetype_font.h"
 
 #include <FTGL/ftgl.h>
@@ -297,13 +297,9 @@ Comparison Compare(TT_Engine* engine, int pointSize, float precision, int ftglSi
     BuildFtgl(ftglSize, &c.ftglCount);
     std::vector<double> oursMs, ftglMs;
     for (int round = 0; round < rounds; ++round) {
-        if (round % 2 == 0) {
-            oursMs.push_back(BuildOurs(engine, pointSize, precision, nullptr));
-            ftglMs.push_back(BuildFtgl(ftglSize, nullptr));
-        } else {
-            ftglMs.push_back(BuildFtgl(ftglSize, nullptr));
-            oursMs.push_back(BuildOurs(engine, pointSize, precision, nullptr));
-        }
+        RunInTurn(
+            round % 2 == 0, [&] { oursMs.push_back(BuildOurs(engine, pointSize, precision, nullptr)); },
+            [&] { ftglMs.push_back(BuildFtgl(ftglSize, nullptr)); });
     }
     c.ours = Quantile(oursMs, 0.5);
     c.ftgl = Quantile(ftglMs, 0.5);

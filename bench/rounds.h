@@ -18,6 +18,20 @@ double SecondsOf(F run)
     return elapsed.count();
 }
 
+// Runs the two pieces of work of a round, ours first or the other first, so
+// that rounds can alternate which one runs on a warm machine.
+template <typename Ours, typename Other>
+void RunInTurn(bool oursFirst, Ours ours, Other other)
+{
+    if (oursFirst) {
+        ours();
+        other();
+    } else {
+        other();
+        ours();
+    }
+}
+
 // The time of one piece of work, round by round.
 struct Rounds {
     std::vector<double> seconds;

@@ -16,7 +16,7 @@
 // fonts before it opens the display, so the wait hid its own work and gave
 // the bare program alone the wait. A desktop's server never resets between
 // two programs.
-#include "quantile.h"
+#include "rounds.h"
 
 #include <X11/Xlib.h>
 
@@ -174,13 +174,8 @@ int main(int argc, char** argv)
         bareRss, tamselAnon, bareAnon;
     for (int pair = 0; pair < pairs; ++pair) {
         Start tamsel, bare;
-        if (pair % 2 == 0) {
-            tamsel = Run(KVR_TAMSEL);
-            bare = Run(KVR_BARE);
-        } else {
-            bare = Run(KVR_BARE);
-            tamsel = Run(KVR_TAMSEL);
-        }
+        RunInTurn(
+            pair % 2 == 0, [&] { tamsel = Run(KVR_TAMSEL); }, [&] { bare = Run(KVR_BARE); });
         tamselMs.push_back(tamsel.milliseconds);
         bareMs.push_back(bare.milliseconds);
         tamselCpu.push_back(tamsel.processorMs);

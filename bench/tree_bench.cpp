@@ -113,13 +113,7 @@ void MeasureRound(int n, bool nested, bool oursFirst, Figures& figures)
             deleteAlone += SecondsOf([&] { polygons.clear(); });
         }
     };
-    if (oursFirst) {
-        ours();
-        plain();
-    } else {
-        plain();
-        ours();
-    }
+    RunInTurn(oursFirst, ours, plain);
     figures.build.Add(build);
     figures.destroy.Add(destroy);
     figures.list.Add(list);

@@ -608,12 +608,8 @@ RegistryStatus RegistryStore::SetString(const std::string& path, const std::stri
     if (HasControl(name))
         return RegistryStatus::Malformed;
     RegistryStatus status;
-    RegistryNode* node = Create(path, status);
-    if (node) {
-        Value& stored = node->values[name];
-        stored = Value();
-        stored.text = value;
-    }
+    if (RegistryNode* node = Create(path, status))
+        node->values[name] = Value{false, value, 0};
     return status;
 }
 
@@ -622,13 +618,8 @@ RegistryStatus RegistryStore::SetNumber(const std::string& path, const std::stri
     if (HasControl(name))
         return RegistryStatus::Malformed;
     RegistryStatus status;
-    RegistryNode* node = Create(path, status);
-    if (node) {
-        Value& stored = node->values[name];
-        stored = Value();
-        stored.isDword = true;
-        stored.number = value;
-    }
+    if (RegistryNode* node = Create(path, status))
+        node->values[name] = Value{true, std::string(), value};
     return status;
 }
 

@@ -29,19 +29,10 @@ struct Calls {
     }
 };
 
-// An invisible polygon over the whole design that counts its frames,
+// A cover of the design that counts its frames,
 // calculations and mouse events.
-class Spy : public GLPolygon {
+class Spy : public DesignCover {
 public:
-    Spy()
-    {
-        Vertex corners[4] = {Vertex(0, 0, 0), Vertex(331, 0, 0), Vertex(331, 356, 0), Vertex(0, 356, 0)};
-        for (Vertex& corner : corners)
-            corner.a = 0;
-        SetVertices(4, corners);
-        Set(KVR_POLYGON_MODE, POLY_MODE_FILLED, 0);
-        SetColor(0, 0, 0, 0);
-    }
     void Draw() override
     {
         frames.Count();

@@ -38,19 +38,10 @@ std::vector<uint8_t> FrameImage(HWND window, int* width, int* height)
     return rgba;
 }
 
-// An invisible polygon over the whole design that keeps the events the
+// A cover of the design that keeps the events the
 // design routes to it.
-class EventSpy : public GLPolygon {
+class EventSpy : public DesignCover {
 public:
-    EventSpy()
-    {
-        Vertex corners[4] = {Vertex(0, 0, 0), Vertex(331, 0, 0), Vertex(331, 356, 0), Vertex(0, 356, 0)};
-        for (Vertex& corner : corners)
-            corner.a = 0;
-        SetVertices(4, corners);
-        Set(KVR_POLYGON_MODE, POLY_MODE_FILLED, 0);
-        SetColor(0, 0, 0, 0);
-    }
     int HandleEvent(InputEvent* event) override
     {
         if (event->subtype != MOUSE_ENTER && event->subtype != MOUSE_LEAVE)

@@ -95,3 +95,13 @@ void ActiveDemoTest::TearDown()
     DemoTest::TearDown();
     container.reset();
 }
+
+DesignCover::DesignCover()
+{
+    Vertex corners[4] = {Vertex(0, 0, 0), Vertex(331, 0, 0), Vertex(331, 356, 0), Vertex(0, 356, 0)};
+    for (Vertex& corner : corners)
+        corner.a = 0;
+    SetVertices(4, corners);
+    Set(KVR_POLYGON_MODE, POLY_MODE_FILLED, 0);
+    SetColor(0, 0, 0, 0);
+}

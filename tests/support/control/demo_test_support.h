@@ -7,6 +7,7 @@
 #include "com_test_support.h"
 #include "demo_ctrl.h"
 #include "demo_ids.h"
+#include "glpolygon.h"
 #include "qro_class.h"
 #include "test_container.h"
 
@@ -53,6 +54,13 @@ protected:
     std::unique_ptr<TestContainer> container;
     com::Ptr<TestSite> site;
     HWND window = nullptr;
+};
+
+// An invisible polygon over the whole design (331 x 356 units), for test
+// objects that watch what the design routes to its objects.
+class DesignCover : public GLPolygon {
+public:
+    DesignCover();
 };
 
 #endif

@@ -6,12 +6,15 @@
 // library's version information has the entry "OLESelfRegister". Prints
 // the result; exits 0 on success, 1 on failure, 2 on a usage error. What the
 // library reports through the runtime's error reporter goes to standard
-// error: the tool never waits on a dialog.
+// error: the tool never waits on a dialog. The exports answer only a code,
+// so when one fails because of the registry file itself (corrupt, unsafe or
+// unreadable), the tool says so too.
 
 #include "com/hresult.h"
 #include "com/library_loader.h"
 #include "com/server_module.h"
 #include "com/version_info.h"
+#include "registry/registry_store.h"
 
 #include <climits>
 #include <cstdio>
@@ -65,6 +68,14 @@ bool RegistersItself(const std::string& path)
     return true;
 }
 
+// Says what the user has to mend when the registry file cannot be read.
+void ExplainRegistryFailure()
+{
+    RegistryStore registry;
+    if (registry.Open(RegistryStore::Mode::Read) != RegistryStatus::Done)
+        std::fprintf(stderr, "kvr-regsvr: %s\n", registry.FailureMessage().c_str());
+}
+
 int Run(const std::string& library, bool registering)
 {
     const char* exportName = registering ? "DllRegisterServer" : "DllUnregisterServer";
@@ -97,6 +108,7 @@ int Run(const std::string& library, bool registering)
     if (FAILED(hr)) {
         std::fprintf(stderr, "kvr-regsvr: %s in %s failed: %s\n", exportName, path.c_str(),
                      com::DescribeHresult(hr).c_str());
+        ExplainRegistryFailure();
         return kFailed;
     }
     std::printf("kvr-regsvr: %s in %s succeeded.\n", exportName, path.c_str());

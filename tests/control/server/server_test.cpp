@@ -236,6 +236,42 @@ TEST_F(DemoServerTest, RegistrationFailuresReportNothingButTheirCode)
     EXPECT_EQ(registered.output.find("Error:"), std::string::npos) << registered.output;
 }
 
+// The exports answer a code alone; the tool adds what is wrong with the
+// registry file when that is why they failed.
+TEST_F(DemoServerTest, TheToolSaysWhatIsWrongWithTheRegistryFile)
+{
+    struct Case {
+        const char* content;
+        int mode;
+        const char* said; // empty: the file is sound and nothing more is said
+    };
+    const Case cases[] = {
+        {"not a registry\n", 0600, "is corrupt at line 1"},
+        {"Kalvorin registry 1\n", 0666, "refusing to use it"},
+        {"Kalvorin registry 1\n", 0600, ""},
+    };
+    for (const Case& c : cases) {
+        WriteRegistryFile(c.content, c.mode);
+        for (bool registering : {true, false}) {
+            std::vector<std::string> command{KVR_REGSVR_PATH, KVR_DEMO_PATH};
+            if (!registering)
+                command.insert(command.begin() + 1, "-u");
+            const ToolResult result = RunProgram(command);
+            const std::string shown = std::string(c.content) + " " + std::to_string(c.mode) + ": " + result.output;
+            if (!*c.said) {
+                EXPECT_EQ(result.exitStatus, 0) << shown;
+                EXPECT_EQ(result.output.find("registry file"), std::string::npos) << shown;
+                continue;
+            }
+            EXPECT_EQ(result.exitStatus, 1) << shown;
+            EXPECT_NE(result.output.find("SELFREG_E_TYPELIB"), std::string::npos) << shown;
+            EXPECT_NE(result.output.find(std::string("kvr-regsvr: registry ")), std::string::npos) << shown;
+            EXPECT_NE(result.output.find(c.said), std::string::npos) << shown;
+            EXPECT_EQ(result.output.find("Error:"), std::string::npos) << shown;
+        }
+    }
+}
+
 // With a display and without console output a report would wait on its
 // alert; the tool must end all the same.
 TEST_F(DemoServerTest, TheToolNeverWaitsOnADialog)

@@ -33,46 +33,47 @@ struct Tree {
     std::vector<std::unique_ptr<Group>> groups;
 };
 
-// Makes n polygons in batches and inserts them into tree; answers the
-// seconds the insertions took.
-double Fill(Tree& tree, Polygons& polygons, int n, bool nested)
+// Makes n polygons in batches, just before each batch is inserted (so that
+// the insertions find them in the cache, as a loader's would), and calls
+// insert with the index of each; answers the seconds the insertions took.
+template <typename Insert>
+double InsertInBatches(Polygons& polygons, int n, Insert insert)
 {
     double seconds = 0;
     while (static_cast<int>(polygons.size()) < n) {
         const size_t first = polygons.size();
         AddPolygons(polygons, kBatch);
         seconds += SecondsOf([&] {
-            for (size_t i = first; i < polygons.size(); ++i) {
-                if (!nested) {
-                    tree.frame->InsertObject(polygons[i].get());
-                    continue;
-                }
-                if (i % kGroupSize == 0) {
-                    tree.groups.push_back(std::make_unique<Group>(true));
-                    tree.frame->InsertObject(tree.groups.back().get());
-                }
-                tree.groups.back()->InsertObject(polygons[i].get());
-            }
+            for (size_t i = first; i < polygons.size(); ++i)
+                insert(i);
         });
     }
     return seconds;
 }
 
+// The polygons inserted into tree, flat or in groups of kGroupSize.
+double Fill(Tree& tree, Polygons& polygons, int n, bool nested)
+{
+    return InsertInBatches(polygons, n, [&](size_t i) {
+        if (!nested) {
+            tree.frame->InsertObject(polygons[i].get());
+            return;
+        }
+        if (i % kGroupSize == 0) {
+            tree.groups.push_back(std::make_unique<Group>(true));
+            tree.frame->InsertObject(tree.groups.back().get());
+        }
+        tree.groups.back()->InsertObject(polygons[i].get());
+    });
+}
+
 // The same batches appended to a plain list.
 double FillList(kvr::List_c& list, Polygons& polygons, int n)
 {
-    double seconds = 0;
-    while (static_cast<int>(polygons.size()) < n) {
-        const size_t first = polygons.size();
-        AddPolygons(polygons, kBatch);
-        seconds += SecondsOf([&] {
-            for (size_t i = first; i < polygons.size(); ++i) {
-                DisplayObject* object = polygons[i].get();
-                list.Append(&object, sizeof object);
-            }
-        });
-    }
-    return seconds;
+    return InsertInBatches(polygons, n, [&](size_t i) {
+        DisplayObject* object = polygons[i].get();
+        list.Append(&object, sizeof object);
+    });
 }
 
 void Destroy(Tree& tree, Polygons& polygons)

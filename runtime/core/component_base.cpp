@@ -117,7 +117,6 @@ void ComponentBase::CalculateBoundingBox()
         vertices[i].y += location.y;
         vertices[i].z += location.z;
     }
-    ExtentsChanged();
     if (Group::Parent() && parentGroup)
         parentGroup->CalculateBoundingBox();
 }
@@ -134,7 +133,6 @@ void ComponentBase::NormalizeOrigin()
     location.x = kept.x;
     location.y = kept.y;
     location.z = kept.z;
-    ExtentsChanged();
     CalculateBoundingBox();
 }
 

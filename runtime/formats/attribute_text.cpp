@@ -1,6 +1,7 @@
 #include "attribute_text.h"
 
 #include "error_reporter.h"
+#include "utilities.h"
 
 #include <cctype>
 #include <cerrno>
@@ -190,7 +191,7 @@ int ValueRoom(const char* object, const char* key)
 
 bool LineCarries(const char* object, const char* key, const char* value)
 {
-    return value[0] != ' ' && value[0] != '\t' && !std::strpbrk(value, "\r\n") &&
+    return value[0] != ' ' && value[0] != '\t' && !HoldsLineBreak(value) &&
            std::strlen(value) <= static_cast<size_t>(ValueRoom(object, key));
 }
 

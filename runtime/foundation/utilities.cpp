@@ -10,28 +10,23 @@
 
 namespace {
 
-// Writes the escaped form of in; escapeFor answers the second character of an
-// escape pair, or 0 for a byte that is copied as it is.
-template <typename EscapeFor>
-int Escape(char* out, const char* in, int max, EscapeFor escapeFor)
+// Writes the escaped form of in, never cutting an escape; escapeOf(c,
+// previous, escape) writes the form of c (at most 7 characters) into escape
+// and answers its length.
+template <typename EscapeOf>
+int Escape(char* out, const char* in, int max, EscapeOf escapeOf)
 {
     if (!out || max < 1)
         return 0;
     int written = 0;
-    auto put = [&](char c) {
-        if (written < max - 1)
-            out[written++] = c;
-    };
-    for (const char* p = in ? in : ""; *p && written < max - 1; ++p) {
-        char second = escapeFor(*p);
-        if (second) {
-            if (written + 2 > max - 1)
-                break;
-            put('\\');
-            put(second);
-        } else {
-            put(*p);
-        }
+    char previous = '\0';
+    for (const char* p = in ? in : ""; *p; previous = *p++) {
+        char escape[8];
+        const int n = escapeOf(*p, previous, escape);
+        if (written + n > max - 1)
+            break;
+        std::memcpy(out + written, escape, static_cast<size_t>(n));
+        written += n;
     }
     out[written] = '\0';
     return written;
@@ -62,6 +57,18 @@ char ResourceCharacterOf(char second)
     }
 }
 
+// Writes c as a backslash and second, or as it is when second is 0.
+int WritePair(char c, char second, char* escape)
+{
+    if (!second) {
+        escape[0] = c;
+        return 1;
+    }
+    escape[0] = '\\';
+    escape[1] = second;
+    return 2;
+}
+
 // Writes c as a quoted source string holds it into escape and answers its
 // length: quotes, line ends and backslashes escaped, the second question mark
 // of a pair too, so that no trigraph forms, and every byte from 0x80 up in
@@ -69,35 +76,32 @@ char ResourceCharacterOf(char second)
 int CEscapeOf(char c, char previous, char* escape)
 {
     const unsigned char byte = static_cast<unsigned char>(c);
-    const char* pair = nullptr;
-    switch (c) {
-    case '"': pair = "\\\""; break;
-    case '\n': pair = "\\n"; break;
-    case '\r': pair = "\\r"; break;
-    case '\\': pair = "\\\\"; break;
-    case '?': pair = previous == '?' ? "\\?" : nullptr; break;
-    default: break;
-    }
-    if (pair) {
-        std::memcpy(escape, pair, 2);
-        return 2;
-    }
     if (byte >= 0x80)
         return std::snprintf(escape, 8, "\\%03o", byte);
-    escape[0] = c;
-    return 1;
+    char second = 0;
+    switch (c) {
+    case '"': second = '"'; break;
+    case '\n': second = 'n'; break;
+    case '\r': second = 'r'; break;
+    case '\\': second = '\\'; break;
+    case '?': second = previous == '?' ? '?' : 0; break;
+    default: break;
+    }
+    return WritePair(c, second, escape);
 }
 
 } // namespace
 
 int EscapeResourceString(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, ResourceEscapeFor);
+    return Escape(out, in, max, [](char c, char, char* escape) { return WritePair(c, ResourceEscapeFor(c), escape); });
 }
 
 int EscapeResourceValue(char* out, const char* in, int max)
 {
-    return Escape(out, in, max, [](char c) { return c == '\r' ? 'r' : ResourceEscapeFor(c); });
+    return Escape(out, in, max, [](char c, char, char* escape) {
+        return WritePair(c, c == '\r' ? 'r' : ResourceEscapeFor(c), escape);
+    });
 }
 
 int UnescapeResourceValue(char* out, const char* in, int max)
@@ -117,20 +121,7 @@ int UnescapeResourceValue(char* out, const char* in, int max)
 
 int EscapeCString(char* out, const char* in, int max)
 {
-    if (!out || max < 1)
-        return 0;
-    int written = 0;
-    char previous = '\0';
-    for (const char* p = in ? in : ""; *p; previous = *p++) {
-        char escape[8];
-        const int n = CEscapeOf(*p, previous, escape);
-        if (written + n > max - 1)
-            break;
-        std::memcpy(out + written, escape, static_cast<size_t>(n));
-        written += n;
-    }
-    out[written] = '\0';
-    return written;
+    return Escape(out, in, max, CEscapeOf);
 }
 
 void ToBackslashes(char* s, int n)

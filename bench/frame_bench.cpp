@@ -23,7 +23,7 @@
 #include "group.h"
 #include "image.h"
 #include "qro_class.h"
-#include "quantile.h"
+#include "rounds.h"
 #include "text.h"
 #include "texture_palette.h"
 #include "timer.h"
@@ -348,9 +348,7 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 
 void PrintRatios(const char* label, const std::vector<double>& ratios)
 {
-    std::printf("%-21s %8.3f median, %.3f .. %.3f between quartiles, %.3f .. %.3f overall\n", label,
-                Quantile(ratios, 0.5), Quantile(ratios, 0.25), Quantile(ratios, 0.75), Quantile(ratios, 0.0),
-                Quantile(ratios, 1.0));
+    PrintSpread(label, 21, ratios);
 }
 
 // The design's frames and the baseline's, in the current context (which

@@ -25,17 +25,13 @@
 #include <dlfcn.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 const char kFontPath[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr float kDesignPrecision = 5.0f;
@@ -89,11 +85,10 @@ std::string PrintableAscii()
     return text;
 }
 
-double Milliseconds(const std::function<void()>& f)
+template <typename F>
+double Milliseconds(F f)
 {
-    const Clock::time_point start = Clock::now();
-    f();
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    return SecondsOf(f) * 1e3;
 }
 
 // One build with TrueTypeFont; counts its primitives when asked.
@@ -256,11 +251,9 @@ void CompareDrawing(GlTestContext& context, TT_Engine* engine, int rounds)
     const Drawing batched = DrawFrames(context, font, true, 1);
     std::vector<double> oneByOneUs, batchedUs, ratios;
     for (int round = 0; round < rounds; ++round) {
-        const bool batchFirst = round % 2 == 0;
-        const double first = DrawFrames(context, font, batchFirst, kFrames).microseconds;
-        const double second = DrawFrames(context, font, !batchFirst, kFrames).microseconds;
-        batchedUs.push_back(batchFirst ? first : second);
-        oneByOneUs.push_back(batchFirst ? second : first);
+        RunInTurn(
+            round % 2 == 0, [&] { batchedUs.push_back(DrawFrames(context, font, true, kFrames).microseconds); },
+            [&] { oneByOneUs.push_back(DrawFrames(context, font, false, kFrames).microseconds); });
         ratios.push_back(batchedUs.back() / oneByOneUs.back());
     }
     long glyphs = 0; // characters with a glyph to draw

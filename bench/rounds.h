@@ -47,6 +47,15 @@ inline double Spread(const std::vector<double>& values)
     return *high / *low;
 }
 
+// A label in a column of the width given, then the median of the values with
+// their unit, their quartiles and their range.
+inline void PrintSpread(const char* label, int labelWidth, const std::vector<double>& values, const char* unit = "")
+{
+    std::printf("%-*s %8.3f%s median, %.3f .. %.3f between quartiles, %.3f .. %.3f overall\n", labelWidth, label,
+                Quantile(values, 0.5), unit, Quantile(values, 0.25), Quantile(values, 0.75), Quantile(values, 0.0),
+                Quantile(values, 1.0));
+}
+
 // One line per goal: "goal met" or "goal missed", what was measured, the
 // figure and its bound (figure <= bound meets it).
 inline void PrintGoal(const char* what, double figure, double bound)

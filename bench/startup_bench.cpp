@@ -77,7 +77,7 @@ std::string LoadAverage()
 
 // Runs the program with the probe preloaded, until the probe ends it at its
 // first swap; the time is counted from just before exec.
-Start Run(const char* program, const char* smapsCopy = nullptr)
+Start Run(const char* program)
 {
     int channel[2];
     if (pipe(channel) != 0)
@@ -89,8 +89,6 @@ Start Run(const char* program, const char* smapsCopy = nullptr)
         close(channel[0]);
         setenv("LD_PRELOAD", KVR_PROBE_LIBRARY, 1);
         setenv("KVR_PROBE_FD", std::to_string(channel[1]).c_str(), 1);
-        if (smapsCopy)
-            setenv("KVR_PROBE_SMAPS", smapsCopy, 1);
         const int devNull = open("/dev/null", O_WRONLY);
         dup2(devNull, STDOUT_FILENO);
         const long long started = NowNanoseconds();
@@ -147,11 +145,27 @@ std::string RegisterControl()
     return directory;
 }
 
+// One figure of every run.
+std::vector<double> Column(const std::vector<Start>& runs, double Start::*figure)
+{
+    std::vector<double> values;
+    for (const Start& run : runs)
+        values.push_back(run.*figure);
+    return values;
+}
+
+// Each run's figure over its pair's.
+std::vector<double> Ratios(const std::vector<Start>& runs, const std::vector<Start>& others, double Start::*figure)
+{
+    std::vector<double> values;
+    for (size_t i = 0; i < runs.size(); ++i)
+        values.push_back(runs[i].*figure / others[i].*figure);
+    return values;
+}
+
 void PrintSpread(const char* label, const std::vector<double>& values, const char* unit)
 {
-    std::printf("%-26s %8.3f%s median, %.3f .. %.3f between quartiles, %.3f .. %.3f overall\n", label,
-                Quantile(values, 0.5), unit, Quantile(values, 0.25), Quantile(values, 0.75), Quantile(values, 0.0),
-                Quantile(values, 1.0));
+    ::PrintSpread(label, 26, values, unit);
 }
 
 } // namespace
@@ -170,42 +184,32 @@ int main(int argc, char** argv)
 
     Run(KVR_TAMSEL); // warm-up: both programs' files in the page cache
     Run(KVR_BARE);
-    std::vector<double> tamselMs, bareMs, tamselLoaded, bareLoaded, tamselCpu, bareCpu, ratios, cpuRatios, tamselRss,
-        bareRss, tamselAnon, bareAnon;
-    for (int pair = 0; pair < pairs; ++pair) {
-        Start tamsel, bare;
+    std::vector<Start> tamsel, bare;
+    for (int pair = 0; pair < pairs; ++pair)
         RunInTurn(
-            pair % 2 == 0, [&] { tamsel = Run(KVR_TAMSEL); }, [&] { bare = Run(KVR_BARE); });
-        tamselMs.push_back(tamsel.milliseconds);
-        bareMs.push_back(bare.milliseconds);
-        tamselCpu.push_back(tamsel.processorMs);
-        bareCpu.push_back(bare.processorMs);
-        cpuRatios.push_back(tamsel.processorMs / bare.processorMs);
-        tamselLoaded.push_back(tamsel.loadedMs);
-        bareLoaded.push_back(bare.loadedMs);
-        ratios.push_back(tamsel.milliseconds / bare.milliseconds);
-        tamselRss.push_back(tamsel.residentMb);
-        bareRss.push_back(bare.residentMb);
-        tamselAnon.push_back(tamsel.anonymousMb);
-        bareAnon.push_back(bare.anonymousMb);
-    }
+            pair % 2 == 0, [&] { tamsel.push_back(Run(KVR_TAMSEL)); }, [&] { bare.push_back(Run(KVR_BARE)); });
     const std::string command = "rm -rf " + scratch;
     if (std::system(command.c_str()) != 0)
         std::fprintf(stderr, "startup_bench: %s stays\n", scratch.c_str());
 
     std::printf("exec to the first swapped frame, %d alternating pairs of runs\n", pairs);
     std::printf("load average before: %s, after: %s\n", loadBefore.c_str(), LoadAverage().c_str());
-    PrintSpread("Tamsel:", tamselMs, " ms");
-    PrintSpread("  exec to main:", tamselLoaded, " ms");
-    PrintSpread("bare FLTK GL window:", bareMs, " ms");
-    PrintSpread("  exec to main:", bareLoaded, " ms");
+    const std::vector<double> ratios = Ratios(tamsel, bare, &Start::milliseconds);
+    PrintSpread("Tamsel:", Column(tamsel, &Start::milliseconds), " ms");
+    PrintSpread("  exec to main:", Column(tamsel, &Start::loadedMs), " ms");
+    PrintSpread("bare FLTK GL window:", Column(bare, &Start::milliseconds), " ms");
+    PrintSpread("  exec to main:", Column(bare, &Start::loadedMs), " ms");
     PrintSpread("ratio Tamsel/bare:", ratios, "");
-    PrintSpread("processor time, Tamsel:", tamselCpu, " ms");
-    PrintSpread("processor time, bare:", bareCpu, " ms");
-    PrintSpread("  ratio Tamsel/bare:", cpuRatios, "");
+    PrintSpread("processor time, Tamsel:", Column(tamsel, &Start::processorMs), " ms");
+    PrintSpread("processor time, bare:", Column(bare, &Start::processorMs), " ms");
+    PrintSpread("  ratio Tamsel/bare:", Ratios(tamsel, bare, &Start::processorMs), "");
+    auto median = [](const std::vector<Start>& runs, double Start::*figure) {
+        return Quantile(Column(runs, figure), 0.5);
+    };
     std::printf("resident at the first swap (median): Tamsel %.1f MB (anonymous %.1f MB), bare %.1f MB (anonymous %.1f "
                 "MB)\n",
-                Quantile(tamselRss, 0.5), Quantile(tamselAnon, 0.5), Quantile(bareRss, 0.5), Quantile(bareAnon, 0.5));
+                median(tamsel, &Start::residentMb), median(tamsel, &Start::anonymousMb),
+                median(bare, &Start::residentMb), median(bare, &Start::anonymousMb));
     const double ratio = Quantile(ratios, 0.5);
     std::printf("%s: start-up %.3f x the bare program's (bound %.2f x)\n", ratio <= kGoal ? "goal met" : "goal missed",
                 ratio, kGoal);

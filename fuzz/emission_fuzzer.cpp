@@ -474,8 +474,8 @@ void CheckCompiles(const std::string& source)
     for (const Compiler& compiler : kCompilers) {
         const std::string command = CompileCommand(compiler, "-fsyntax-only " + PreludeOptions(), file, log);
         if (std::system(command.c_str()) != 0) {
-            std::fprintf(stderr, "%s\n%s\n%s", command.c_str(), source.c_str(), ReadWholeFile(log).c_str());
             const std::string errors = ReadWholeFile(log);
+            std::fprintf(stderr, "%s\n%s\n%s", command.c_str(), source.c_str(), errors.c_str());
             OracleFailed("emitted source does not compile with %s: %s", compiler.command,
                          errors.substr(0, errors.find('\n')).c_str());
         }

@@ -123,7 +123,12 @@ Number ToReal(const char*& text, float& out)
     if (end == number)
         return Number::None;
     text = end;
-    const double value = std::strtod(std::string(number, end).c_str(), nullptr);
+    // strtod reads further than a decimal only where the number goes on in
+    // a form of its own (a hexadecimal one); that one is read alone.
+    char* stop = nullptr;
+    double value = std::strtod(number, &stop);
+    if (stop != end)
+        value = std::strtod(std::string(number, end).c_str(), nullptr);
     if (!std::isfinite(value) || std::fabs(value) > FLT_MAX)
         return Number::OutOfRange;
     out = static_cast<float>(value);

@@ -79,8 +79,7 @@ void WriteDrawingArguments(FILE* f, const DisplayObjectFields& o, int alphaMode)
 // An argument line of three reals after its key and comma.
 void WritePointArgument(FILE* f, const char* keyAndComma, const Vertex& v)
 {
-    std::fprintf(f, "        %-29s%s,%s,%s,\n", keyAndComma, SourceReal("%.4ff", v.x).c_str(),
-                 SourceReal("%.4ff", v.y).c_str(), SourceReal("%.4ff", v.z).c_str());
+    std::fprintf(f, "        %-29s%s,\n", keyAndComma, SourceReals("%.4ff", v).c_str());
 }
 
 // Whether a coordinate of the rotation origin is large enough to be emitted.

@@ -22,17 +22,11 @@ void GLPolygon::WriteInitCode(FILE* f, bool comment)
 
 namespace {
 
-// A point's three reals as an array call's argument line holds them.
-std::string PointReals(const Vertex& v)
-{
-    return SourceReal("%10.4ff", v.x) + "," + SourceReal("%10.4ff", v.y) + "," + SourceReal("%10.4ff", v.z);
-}
-
 // The argument lines of a point array call, the last one closing it.
 void WritePointArguments(FILE* f, const Vertex* points, int count)
 {
     for (int i = 0; i < count; ++i)
-        std::fprintf(f, "        %s%s", PointReals(points[i]).c_str(), i + 1 < count ? ",\n" : ");\n\n");
+        std::fprintf(f, "        %s%s", SourceReals("%10.4ff", points[i]).c_str(), i + 1 < count ? ",\n" : ");\n\n");
 }
 
 } // namespace
@@ -51,7 +45,7 @@ void GLPolygon::WritePolygonInitCode(FILE* f, bool comment)
         std::fprintf(f, "    %s->VaSetVertices(%d,\n", name, vertexCount);
         for (int i = 0; i < vertexCount; ++i) {
             const Vertex& v = vertices[i];
-            std::fprintf(f, "        %3d,%3d,%3d,%3d,%s%s", v.r, v.g, v.b, v.a, PointReals(v).c_str(),
+            std::fprintf(f, "        %3d,%3d,%3d,%3d,%s%s", v.r, v.g, v.b, v.a, SourceReals("%10.4ff", v).c_str(),
                          i + 1 < vertexCount ? ",\n" : ");\n\n");
         }
     }

@@ -125,50 +125,66 @@ bool IsFirstOfItsName(const DisplayObject& obj)
     return !top || top->FindByName(obj.InstanceName()) == &obj;
 }
 
+// Why name cannot be emitted (as a static group's, whose class is named
+// after it, when asked), or null when it can.
+const char* RefusalOf(const char* name, bool asStaticGroup)
+{
+    if (!IsIdentifier(name))
+        return "the name is not a C++ identifier";
+    if (IsTaken(name) || EndsInStaticClassSuffix(name))
+        return "the name is taken in emitted source";
+    if (asStaticGroup && IsTaken(StaticClassName(name).c_str()))
+        return "the name of its class is taken in emitted source";
+    return nullptr;
+}
+
+const char* ObjectRefusalOf(const DisplayObject& obj)
+{
+    if (const char* refusal = RefusalOf(obj.InstanceName(), IsStaticGroup(obj)))
+        return refusal;
+    return IsFirstOfItsName(obj) ? nullptr : "an object before it in its tree has that name";
+}
+
+bool Checked(const char* name, const char* refusal)
+{
+    return !refusal || Refused(name, refusal);
+}
+
 } // namespace
 
 bool IsSourceName(const char* name)
 {
-    return IsIdentifier(name) && !IsTaken(name) && !EndsInStaticClassSuffix(name);
+    return !RefusalOf(name, false);
 }
 
 bool IsStaticGroupSourceName(const char* name)
 {
-    return IsSourceName(name) && !IsTaken(StaticClassName(name).c_str());
+    return !RefusalOf(name, true);
 }
 
 bool CheckSourceName(const char* name)
 {
-    if (!IsIdentifier(name))
-        return Refused(name, "the name is not a C++ identifier");
-    if (!IsSourceName(name))
-        return Refused(name, "the name is taken in emitted source");
-    return true;
+    return Checked(name, RefusalOf(name, false));
 }
 
 bool CheckStaticGroupSourceName(const char* name)
 {
-    if (!CheckSourceName(name))
-        return false;
-    if (!IsStaticGroupSourceName(name))
-        return Refused(name, "the name of its class is taken in emitted source");
-    return true;
+    return Checked(name, RefusalOf(name, true));
 }
 
 bool IsObjectSourceName(const DisplayObject& obj)
 {
-    const char* name = obj.InstanceName();
-    return (IsStaticGroup(obj) ? IsStaticGroupSourceName(name) : IsSourceName(name)) && IsFirstOfItsName(obj);
+    return !ObjectRefusalOf(obj);
 }
 
 bool CheckObjectSourceName(const DisplayObject& obj)
 {
-    const char* name = obj.InstanceName();
-    if (!(IsStaticGroup(obj) ? CheckStaticGroupSourceName(name) : CheckSourceName(name)))
-        return false;
-    if (!IsFirstOfItsName(obj))
-        return Refused(name, "an object before it in its tree has that name");
-    return true;
+    return Checked(obj.InstanceName(), ObjectRefusalOf(obj));
+}
+
+std::string SourceReals(const char* format, const Vertex& v)
+{
+    return SourceReal(format, v.x) + "," + SourceReal(format, v.y) + "," + SourceReal(format, v.z);
 }
 
 std::string SourceReal(const char* format, float value)

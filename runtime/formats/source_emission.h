@@ -1,6 +1,8 @@
 #ifndef KVR_SOURCE_EMISSION_H
 #define KVR_SOURCE_EMISSION_H
 
+#include "vertex.h"
+
 #include <string>
 
 class DisplayObject;
@@ -32,5 +34,7 @@ bool CheckObjectSourceName(const DisplayObject& obj);
 // suffix where the code wants one) when it is finite, else as the compiler's
 // infinity or NaN, so that the code compiles and recreates the value.
 std::string SourceReal(const char* format, float value);
+// A point's three reals so, joined by commas.
+std::string SourceReals(const char* format, const Vertex& v);
 
 #endif

@@ -229,6 +229,7 @@ void Text::SizeBox(double width, double height)
     vertices[3] = Corner(vertices[0], e1, 0, e2, height);
     vertices[2] = Corner(vertices[0], e1, width, e2, height);
     std::copy(vertices, vertices + 4, sizedBox);
+    ExtentsChanged();
 }
 
 int Text::BoxWidth() const
@@ -272,7 +273,6 @@ void Text::FitBoxToText()
     if (h == 0)
         h = 1;
     SizeBox(w, h);
-    ExtentsChanged();
 }
 
 void Text::FitBoxToLength()
@@ -284,7 +284,6 @@ void Text::FitBoxToLength()
     const int along = spacing == KVR_SPACING_FIXED ? ClampedWidth(static_cast<long long>(fixedSpacing) * n)
                                                    : WholePixels(static_cast<double>(font ? font->Height() : 0) * n);
     SizeBox(10, along);
-    ExtentsChanged();
 }
 
 bool Text::IsMirrored() const
